@@ -60,9 +60,12 @@ UserPrompt::Answer TerminalPrompt::question(const QString &caption, const QStrin
                                             Buttons buttons, Icon)
 {
     const bool withCancel = buttons == Buttons::YesNoCancel;
+    const bool withDiscard = buttons == Buttons::YesNoDiscard;
     for (;;) {
         printErr(caption + QStringLiteral(": ") + text
-                 + (withCancel ? QStringLiteral(" [j/n/a] ") : QStringLiteral(" [j/n] ")));
+                 + (withCancel    ? QStringLiteral(" [j/n/a] ")
+                    : withDiscard ? QStringLiteral(" [j/n/v] ")
+                                  : QStringLiteral(" [j/n] ")));
         const std::optional<std::string> line = readLine();
         if (!line)
             return withCancel ? Answer::Cancel : Answer::No;
@@ -73,6 +76,8 @@ UserPrompt::Answer TerminalPrompt::question(const QString &caption, const QStrin
             return Answer::No;
         if (withCancel && (answer == QLatin1String("a") || answer == QLatin1String("abbrechen")))
             return Answer::Cancel;
+        if (withDiscard && (answer == QLatin1String("v") || answer == QLatin1String("verwerfen")))
+            return Answer::Discard;
     }
 }
 

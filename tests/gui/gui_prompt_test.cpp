@@ -56,6 +56,9 @@ TEST_F(GuiPromptTest, QuestionsHaveGermanButtons)
         {UserPrompt::Buttons::YesNoCancel, "Abbrechen", UserPrompt::Answer::Cancel},
         {UserPrompt::Buttons::YesNo, "Ja", UserPrompt::Answer::Yes},
         {UserPrompt::Buttons::YesNo, "Nein", UserPrompt::Answer::No},
+        {UserPrompt::Buttons::YesNoDiscard, "Ja", UserPrompt::Answer::Yes},
+        {UserPrompt::Buttons::YesNoDiscard, "Nein", UserPrompt::Answer::No},
+        {UserPrompt::Buttons::YesNoDiscard, "Verwerfen", UserPrompt::Answer::Discard},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.click);
@@ -86,9 +89,12 @@ TEST_F(GuiPromptTest, ClosingAQuestionIsCancelOrNo)
     test::whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     EXPECT_EQ(m_prompt.question(QStringLiteral("T"), QStringLiteral("?"), UserPrompt::Buttons::YesNoCancel),
               UserPrompt::Answer::Cancel);
-    test::whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
-    EXPECT_EQ(m_prompt.question(QStringLiteral("T"), QStringLiteral("?"), UserPrompt::Buttons::YesNo),
-              UserPrompt::Answer::No);
+    for (const UserPrompt::Buttons buttons : {UserPrompt::Buttons::YesNo, UserPrompt::Buttons::YesNoDiscard}) {
+        test::whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        EXPECT_EQ(m_prompt.question(QStringLiteral("T"), QStringLiteral("?"), buttons),
+                  UserPrompt::Answer::No)
+            << "closing keeps what the question would let go";
+    }
 }
 
 TEST_F(GuiPromptTest, MessagesShowCaptionTextAndIcon)

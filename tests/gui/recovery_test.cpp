@@ -4,6 +4,7 @@
 #include "support/database_fixtures.h"
 #include "support/gui_main_window.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace lexora;
@@ -26,7 +27,7 @@ TEST_F(RecoveryInProgramTest, AnEndWithoutQuestionsLeavesACopyTheNextStartOffers
     app.reset();
     window = nullptr;
 
-    // "Nein" keeps the copy for a later start.
+    // "Nein" keeps the copy for a later start, also when this start leaves a copy of its own.
     prompt.answer(UserPrompt::Answer::No);
     start(file);
     ASSERT_EQ(prompt.shown().size(), 1);
@@ -35,10 +36,16 @@ TEST_F(RecoveryInProgramTest, AnEndWithoutQuestionsLeavesACopyTheNextStartOffers
         << prompt.shown()[0].text.toStdString();
     EXPECT_TRUE(prompt.shown()[0].text.endsWith(QStringLiteral(". Sollen sie wiederhergestellt werden?")));
     EXPECT_FALSE(doc().isModified());
-    finish();
+    doc().newItem(nullptr);
+    app->endWithoutQuestions();
+    app.reset();
+    window = nullptr;
 
+    // "Verwerfen" lets the newer copy go; "Ja" opens the older one.
+    prompt.answer(UserPrompt::Answer::Discard);
     prompt.answer(UserPrompt::Answer::Yes);
     start(file);
+    EXPECT_EQ(prompt.shown().size(), 3);
     EXPECT_EQ(describeDatabase(db()), changed);
     EXPECT_EQ(doc().currentFileName(), file);
     EXPECT_TRUE(doc().isModified()) << "the changes are still to be saved";
@@ -46,6 +53,7 @@ TEST_F(RecoveryInProgramTest, AnEndWithoutQuestionsLeavesACopyTheNextStartOffers
     // Saved: the copy has done its work.
     ASSERT_TRUE(doc().save([] { return std::nullopt; }));
     EXPECT_TRUE(RecoveryCopies(RecoveryCopies::standardFolder()).pending().empty());
+    EXPECT_TRUE(QDir(RecoveryCopies::standardFolder()).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace

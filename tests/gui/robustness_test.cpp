@@ -77,8 +77,11 @@ public:
     void message(Icon, const QString &, const QString &) override {}
     Answer question(const QString &, const QString &, Buttons buttons, Icon) override
     {
-        const int answers = buttons == Buttons::YesNo ? 2 : 3;
-        return Answer(pick(m_random, answers));
+        if (buttons == Buttons::YesNo)
+            return Answer(pick(m_random, 2));
+        const Answer third = buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::Discard;
+        const Answer answers[] = {Answer::Yes, Answer::No, third};
+        return answers[pick(m_random, 3)];
     }
     QByteArray password(const QString &, const QString &) override
     {

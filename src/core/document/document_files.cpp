@@ -2,6 +2,7 @@
 // question about unsaved changes, and the database the program starts with.
 #include "document/document.h"
 
+#include "database/database_copy.h"
 #include "database/file_format.h"
 #include "database/open_database.h"
 #include "document/undo_parts.h"
@@ -98,6 +99,7 @@ bool Document::confirmSaveChanges(const ChooseFile &chooseFile)
                                              "speichern?"),
                               UserPrompt::Buttons::YesNoCancel)) {
     case UserPrompt::Answer::Cancel:
+    case UserPrompt::Answer::Discard: // not offered
         return false;
     case UserPrompt::Answer::Yes:
         // Only a database that was saved may go: a cancelled Save As and a file that another
@@ -105,6 +107,7 @@ bool Document::confirmSaveChanges(const ChooseFile &chooseFile)
         // nothing is closed or replaced and the changes are not lost.
         return saveToFile(chooseFile) == SaveOutcome::Saved;
     case UserPrompt::Answer::No:
+        Q_EMIT changesDropped(m_db.CurrentFileName);
         return true;
     }
     return false;
@@ -186,10 +189,9 @@ bool Document::saveAsTemplate(const QString &fileName, const QString &templatesF
     return true;
 }
 
-void Document::writeCopy(const QString &fileName)
+std::unique_ptr<Database> Document::snapshot() const
 {
-    NoProgress quiet;
-    SaveDatabase(m_db, fileName, true, quiet);
+    return CopyDatabase(m_db);
 }
 
 Document::OpenResult Document::recover(const QString &copy, const QString &fileName)

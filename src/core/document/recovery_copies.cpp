@@ -1,7 +1,8 @@
 #include "document/recovery_copies.h"
 
-#include "document/document.h"
+#include "database/file_format.h"
 #include "support/error.h"
+#include "support/progress.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,6 +18,19 @@ namespace {
 
 const QString kCopySuffix = QStringLiteral(".lxd");
 const QString kNameSuffix = QStringLiteral(".file");
+
+// The path of a copy without its suffix.
+QString baseOf(const QString &copyPath)
+{
+    return copyPath.chopped(kCopySuffix.size());
+}
+
+QString readNote(const QString &base, bool *ok)
+{
+    QFile note(base + kNameSuffix);
+    *ok = note.open(QIODevice::ReadOnly);
+    return *ok ? QString::fromUtf8(note.readAll()) : QString();
+}
 
 } // namespace
 
@@ -38,7 +52,7 @@ QString RecoveryCopies::key(const QString &fileName, int instance) const
         QCryptographicHash::hash(fileName.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
 }
 
-void RecoveryCopies::write(Document &document, int instance) const
+void RecoveryCopies::write(Database &db, int instance) const
 {
     // Private: the copy of a plain database is as readable as its changes are secret.
     if (!QDir().mkpath(m_folder)
@@ -46,21 +60,35 @@ void RecoveryCopies::write(Document &document, int instance) const
         throw Error(Error::Kind::IoError, QStringLiteral("Der Ordner \"%1\" für Wiederherstellungskopien "
                                                          "konnte nicht angelegt werden.")
                                               .arg(QDir::toNativeSeparators(m_folder)));
-    const QString fileName = document.currentFileName();
+    const QString fileName = db.CurrentFileName;
     const QString base = m_folder + key(fileName, instance);
     QSaveFile name(base + kNameSuffix);
     if (!name.open(QIODevice::WriteOnly) || name.write(fileName.toUtf8()) < 0 || !name.commit())
         throw Error(Error::Kind::IoError, QStringLiteral("Die Wiederherstellungskopie konnte nicht "
                                                          "geschrieben werden: %1")
                                               .arg(name.errorString()));
-    document.writeCopy(base + kCopySuffix);
+    // As a template: the database keeps its name and its modified flag.
+    NoProgress quiet;
+    SaveDatabase(db, base + kCopySuffix, true, quiet);
 }
 
-void RecoveryCopies::remove(const QString &fileName, int instance) const
+void RecoveryCopies::removeAllOf(const QString &fileName, int instance) const
 {
-    const QString base = m_folder + key(fileName, instance);
-    QFile::remove(base + kCopySuffix);
-    QFile::remove(base + kNameSuffix);
+    const QString own = m_folder + key(fileName, instance);
+    QFile::remove(own + kCopySuffix);
+    QFile::remove(own + kNameSuffix);
+    if (fileName.isEmpty())
+        return;
+    // Copies set aside at a start are named by their note only.
+    const QDir folder(m_folder);
+    for (const QFileInfo &copy : folder.entryInfoList({QStringLiteral("*") + kCopySuffix}, QDir::Files)) {
+        const QString base = baseOf(copy.absoluteFilePath());
+        bool ok = false;
+        if (readNote(base, &ok) == fileName && ok) {
+            QFile::remove(base + kCopySuffix);
+            QFile::remove(base + kNameSuffix);
+        }
+    }
 }
 
 std::vector<RecoveryCopies::Copy> RecoveryCopies::pending() const
@@ -68,10 +96,10 @@ std::vector<RecoveryCopies::Copy> RecoveryCopies::pending() const
     std::vector<Copy> copies;
     const QDir folder(m_folder);
     for (const QFileInfo &copy : folder.entryInfoList({QStringLiteral("*") + kCopySuffix}, QDir::Files)) {
-        QFile name(m_folder + copy.completeBaseName() + kNameSuffix);
-        if (!name.open(QIODevice::ReadOnly))
+        bool ok = false;
+        const QString fileName = readNote(baseOf(copy.absoluteFilePath()), &ok);
+        if (!ok)
             continue; // not one of ours, or half written
-        const QString fileName = QString::fromUtf8(name.readAll());
         const QFileInfo file(fileName);
         if (!fileName.isEmpty() && file.exists() && file.lastModified() >= copy.lastModified())
             continue;
@@ -80,6 +108,41 @@ std::vector<RecoveryCopies::Copy> RecoveryCopies::pending() const
     std::sort(copies.begin(), copies.end(),
               [](const Copy &a, const Copy &b) { return a.written > b.written; });
     return copies;
+}
+
+void RecoveryCopies::move(const Copy &copy, const QString &base) const
+{
+    const QString from = baseOf(copy.path);
+    if (from == base)
+        return;
+    // The copy first: a note without its copy is nothing, a copy without its note is ignored.
+    QFile::remove(base + kCopySuffix);
+    if (!QFile::rename(from + kCopySuffix, base + kCopySuffix))
+        return;
+    QFile::remove(base + kNameSuffix);
+    QFile::rename(from + kNameSuffix, base + kNameSuffix);
+}
+
+void RecoveryCopies::setAside(const Copy &copy) const
+{
+    const QString base = baseOf(copy.path);
+    if (base.section(QLatin1Char('/'), -1).contains(QLatin1String("-beiseite-")))
+        return;
+    // The time it was written keeps names apart; the key keeps them readable.
+    move(copy, base + QStringLiteral("-beiseite-")
+                   + copy.written.toString(QStringLiteral("yyyyMMddHHmmsszzz")));
+}
+
+void RecoveryCopies::adopt(const Copy &copy, int instance) const
+{
+    move(copy, m_folder + key(copy.fileName, instance));
+}
+
+void RecoveryCopies::discard(const Copy &copy) const
+{
+    const QString base = baseOf(copy.path);
+    QFile::remove(base + kCopySuffix);
+    QFile::remove(base + kNameSuffix);
 }
 
 } // namespace lexora

@@ -114,6 +114,8 @@ Settings loadSettings(const QString &path, const Settings &defaults)
     s.OpenLast = ini.readBool(settings, QStringLiteral("OpenLast"), defaults.OpenLast);
     s.LastFile = ini.readString(settings, QStringLiteral("LastFile"), defaults.LastFile);
     s.BackupCount = std::max(1, ini.readInt(settings, QStringLiteral("BackupCount"), defaults.BackupCount));
+    s.RecoveryInterval =
+        std::max(0, ini.readInt(settings, QStringLiteral("RecoveryInterval"), defaults.RecoveryInterval));
 
     // More levels than the sort window offers cannot be shown or edited there.
     const QString sort = QStringLiteral("SortCriteriums");
@@ -152,6 +154,7 @@ void saveSettings(const QString &path, const Settings &s)
     ini.write(QStringLiteral("OpenLast"), s.OpenLast);
     ini.write(QStringLiteral("LastFile"), s.LastFile);
     ini.write(QStringLiteral("BackupCount"), s.BackupCount);
+    ini.write(QStringLiteral("RecoveryInterval"), s.RecoveryInterval);
     ini.section("SortCriteriums");
     const int count = std::clamp(s.CountSortCriteriums, 0, int(s.SortCriteriums.size()));
     ini.write(QStringLiteral("CountSortCriteriums"), count);

@@ -12,14 +12,16 @@ namespace lexora {
 class UserPrompt {
 public:
     enum class Icon { Information, Warning, Error, Question };
-    enum class Answer { Yes, No, Cancel };
-    enum class Buttons { YesNo, YesNoCancel };
+    enum class Answer { Yes, No, Cancel, Discard };
+    // YesNoDiscard: the third answer ("Verwerfen") lets go of something kept for later.
+    enum class Buttons { YesNo, YesNoCancel, YesNoDiscard };
 
     virtual ~UserPrompt() = default;
 
     // A modal message with caption and icon.
     virtual void message(Icon icon, const QString &caption, const QString &text) = 0;
-    // A question; with Buttons::YesNo the answer is never Cancel. Questions before something
+    // A question; the answer is one of its buttons' (Cancel only with YesNoCancel, Discard only
+    // with YesNoDiscard; closing the box is Cancel or No). Questions before something
     // that cannot be undone (deleting, uninstalling) show the warning icon.
     virtual Answer question(const QString &caption, const QString &text, Buttons buttons,
                             Icon icon = Icon::Question) = 0;

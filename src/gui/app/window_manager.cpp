@@ -6,6 +6,7 @@
 #include "codefield/code_field_settings.h"
 #include "codefield/code_tool_bar.h"
 #include "dialogs/progress_window.h"
+#include "document/auto_recovery.h"
 #include "document/document.h"
 #include "document/recovery_copies.h"
 #include "editor/display_settings_window.h"
@@ -57,7 +58,12 @@ WindowManager::WindowManager(const QString &homeFolder, UserPrompt &prompt,
     m_document = std::make_unique<Document>(m_instance->includedFilesFolder(), userName(),
                                             m_prompt, *m_progress);
     m_document->setOpenFileRecord(m_openFile.get());
-    connect(m_document.get(), &Document::saved, this, &WindowManager::forgetRecoveryCopies);
+    m_autoRecovery = std::make_unique<AutoRecovery>(
+        *m_document, RecoveryCopies(RecoveryCopies::standardFolder()), instanceNumber());
+    // Told on the terminal: a box every minute would be worse than a copy missed.
+    connect(m_autoRecovery.get(), &AutoRecovery::copyFailed, this, [](const QString &message) {
+        std::fprintf(stderr, "lexora: %s\n", qUtf8Printable(message));
+    });
     m_codeFieldSettings = std::make_unique<CodeFieldSettings>();
     m_codeMenus = std::make_unique<CodeMenus>(
         [this]() -> const Database & { return m_document->database(); });
@@ -114,7 +120,7 @@ void WindowManager::endWithoutQuestions()
 {
     if (m_document->isModified()) {
         try {
-            RecoveryCopies(RecoveryCopies::standardFolder()).write(*m_document, instanceNumber());
+            m_autoRecovery->writeNow();
         } catch (const Error &e) {
             std::fprintf(stderr, "lexora: %s\n", qUtf8Printable(e.message()));
         }
@@ -280,6 +286,7 @@ void WindowManager::start()
 {
     m_document->setSortCriteria(sortCriteriaFromSettings(m_settings));
     m_document->setBackups(Backups(Backups::standardFolder(), m_settings.BackupCount));
+    m_autoRecovery->setInterval(std::chrono::seconds(m_settings.RecoveryInterval));
     m_document->start({m_startFile, m_settings.OpenLast ? m_settings.LastFile : QString(),
                        m_settings.DefTemplate.isEmpty()
                            ? QString()
@@ -290,8 +297,14 @@ void WindowManager::start()
 void WindowManager::offerRecovery()
 {
     const RecoveryCopies copies(RecoveryCopies::standardFolder());
-    // A copy that is not taken stays: it is never removed without a word.
+    // A copy that is not taken waits for a later start, out of the way of this instance's own
+    // copies: it is never removed without a word.
+    bool recovered = false;
     for (const RecoveryCopies::Copy &copy : copies.pending()) {
+        if (recovered) {
+            copies.setAside(copy);
+            continue;
+        }
         const QString which = copy.fileName.isEmpty()
                                   ? QStringLiteral("Für eine unbenannte Datenbank")
                                   : QStringLiteral("Für die Datei „%1“")
@@ -300,24 +313,27 @@ void WindowManager::offerRecovery()
             QStringLiteral("%1 gibt es ungespeicherte Änderungen vom %2. Sollen sie "
                            "wiederhergestellt werden?")
                 .arg(which, copy.written.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
-        if (m_prompt.question(QStringLiteral("Lexora"), question, UserPrompt::Buttons::YesNo)
-            != UserPrompt::Answer::Yes)
-            continue;
-        try {
-            m_document->recover(copy.path, copy.fileName);
-        } catch (const Error &e) {
-            reportFailure(m_prompt, e);
+        switch (m_prompt.question(QStringLiteral("Lexora"), question,
+                                  UserPrompt::Buttons::YesNoDiscard)) {
+        case UserPrompt::Answer::Discard:
+            copies.discard(copy);
+            break;
+        case UserPrompt::Answer::Yes:
+            try {
+                recovered = m_document->recover(copy.path, copy.fileName)
+                            == Document::OpenResult::Opened;
+            } catch (const Error &e) {
+                reportFailure(m_prompt, e);
+            }
+            if (recovered) {
+                m_autoRecovery->adopt(copy);
+                break;
+            }
+            [[fallthrough]];
+        default:
+            copies.setAside(copy);
         }
-        return;
     }
-}
-
-void WindowManager::forgetRecoveryCopies(const QString &savedFile)
-{
-    // The file now has the changes; so has the database that was unnamed until this save.
-    const RecoveryCopies copies(RecoveryCopies::standardFolder());
-    copies.remove(savedFile, instanceNumber());
-    copies.remove({}, instanceNumber());
 }
 
 TemplateManager &WindowManager::templateManager()

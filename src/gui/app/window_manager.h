@@ -14,6 +14,7 @@ class BrowserContentExport;
 class CodeFieldSettings;
 class CodeMenus;
 class Balloons;
+class AutoRecovery;
 class Document;
 class FileCommands;
 class FileDialogs;
@@ -112,10 +113,9 @@ private:
     void showDisplaySettings();
     // The database the program starts with, once the main window has read its settings.
     void start();
-    // Asks about each recovery copy with changes its file lacks, newest first; "Ja" opens one.
+    // Asks about each recovery copy with changes its file lacks, newest first: "Ja" opens one,
+    // "Verwerfen" removes it, "Nein" keeps it for a later start.
     void offerRecovery();
-    // A save puts the changes into the file: its copy goes.
-    void forgetRecoveryCopies(const QString &savedFile);
 
     QString m_homeFolder;
     UserPrompt &m_prompt;
@@ -132,6 +132,7 @@ private:
     Settings m_settings;
     WindowRequests m_requests;
     std::unique_ptr<Document> m_document;
+    std::unique_ptr<AutoRecovery> m_autoRecovery;
     std::unique_ptr<CodeFieldSettings> m_codeFieldSettings;
     std::unique_ptr<CodeMenus> m_codeMenus;
     std::unique_ptr<MainWindow> m_mainWindow;

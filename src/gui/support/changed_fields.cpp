@@ -13,6 +13,7 @@ bool takeOrDropChanges(UserPrompt &prompt, const QString &caption, const std::fu
     case UserPrompt::Answer::No:
         return true;
     case UserPrompt::Answer::Cancel:
+    case UserPrompt::Answer::Discard: // not offered
         return false;
     }
     return false;

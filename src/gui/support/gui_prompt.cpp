@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace lexora {
 
@@ -39,17 +40,18 @@ UserPrompt::Answer GuiPrompt::question(const QString &caption, const QString &te
                                       Icon icon)
 {
     QApplication::beep();
-    const bool withCancel = buttons == Buttons::YesNoCancel;
-    QMessageBox box(boxIcon(icon), caption, text,
-                    withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
-                               : QMessageBox::Yes | QMessageBox::No,
-                    parentWidget());
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No, parentWidget());
+    if (buttons == Buttons::YesNoCancel)
+        box.addButton(QMessageBox::Cancel);
+    if (buttons == Buttons::YesNoDiscard)
+        box.addButton(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
     box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
+    box.setEscapeButton(buttons == Buttons::YesNoCancel ? QMessageBox::Cancel : QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::Discard: return Answer::Discard;
     case QMessageBox::No: return Answer::No;
-    default: return withCancel ? Answer::Cancel : Answer::No;
+    default: return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No;
     }
 }
 
