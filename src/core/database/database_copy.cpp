@@ -64,8 +64,9 @@ private:
                     itemCopy->CSSTemplate = counterpart(item->CSSTemplate);
                     copy->setItem(std::move(itemCopy));
                 }
-                if (const auto tray = m_tray.find(&child); tray != m_tray.end())
-                    tray->second = copy;
+                if (!m_tray.empty())
+                    if (const auto tray = m_tray.find(&child); tray != m_tray.end())
+                        tray->second = copy;
                 if (child.childCount() > 0)
                     pending.emplace_back(&child, copy);
             }
