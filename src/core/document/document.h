@@ -186,6 +186,11 @@ public:
     // another program has changed the file since it was opened or saved here, asks first
     // whether to overwrite it; No keeps the file and the database as they are and returns false.
     bool save(const ChooseFile &chooseFile);
+    // When another program has saved over the current file and the database has no unsaved
+    // changes, asks whether to reload it; "Ja" opens the file again (a damaged one is told and
+    // leaves an empty database, as at the start). "Nein" is not asked again for the same change;
+    // saving then asks whether to overwrite the other program's file, as always.
+    void offerReload();
     // Save As: names the database after fileName (also when the save then fails) and saves.
     void saveAs(const QString &fileName);
     // Save as template: only into templatesFolder itself (else a message, and false); the name
@@ -333,6 +338,9 @@ private:
     OpenFileRecord *m_openFiles = nullptr;
     // CurrentFileName as this document last read or wrote it; nullopt for none.
     std::optional<FileIdentity> m_file;
+    // The file's change that the user chose not to reload; the question about reloading is up.
+    std::optional<FileIdentity> m_notReloaded;
+    bool m_askingReload = false;
     std::optional<Backups> m_backups;
     UndoStack m_undo;
     std::unique_ptr<UndoStep> m_step; // the step being recorded

@@ -148,6 +148,32 @@ bool Document::mayOverwrite()
            == UserPrompt::Answer::Yes;
 }
 
+void Document::offerReload()
+{
+    const QString fileName = m_db.CurrentFileName;
+    if (m_askingReload || fileName.isEmpty() || !m_file || m_db.DatabaseModified
+        || !m_file->changedOnDisk(fileName))
+        return;
+    const std::optional<FileIdentity> now = FileIdentity::of(fileName);
+    if (!now || now == m_notReloaded)
+        return;
+    m_askingReload = true;
+    const UserPrompt::Answer answer =
+        m_prompt.question(QStringLiteral("Datei wurde geändert"),
+                          QStringLiteral("Die Datei wurde von einem anderen Programm geändert. "
+                                         "Neu laden?"),
+                          UserPrompt::Buttons::YesNo);
+    m_askingReload = false;
+    if (answer != UserPrompt::Answer::Yes) {
+        m_notReloaded = now;
+        return;
+    }
+    // While the question was up, the database may have been changed or replaced.
+    if (m_db.DatabaseModified || m_db.CurrentFileName != fileName)
+        return;
+    openReporting(fileName);
+}
+
 void Document::keepBackup(const QString &fileName)
 {
     if (!m_backups || !QFileInfo(fileName).isFile())

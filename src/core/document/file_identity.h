@@ -18,6 +18,8 @@ public:
     // gone has not changed: saving it again loses nothing.
     bool changedOnDisk(const QString &fileName) const;
 
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+
 private:
     FileIdentity() = default;
 
