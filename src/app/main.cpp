@@ -103,12 +103,12 @@ int main(int argc, char **argv)
                          &lexora::WindowManager::endWithoutQuestions);
         if (startFile)
             windows.setStartFile(QString::fromLocal8Bit(startFile));
-        if (!windows.startUp()) {
+        if (!windows.startUp() || windows.hasEnded()) {
             windows.atProgramEnd();
             return 0;
         }
         windows.mainWindow().show();
-        const int status = app.exec();
+        const int status = windows.hasEnded() ? 0 : app.exec();
         windows.atProgramEnd();
         return status;
     } catch (const lexora::Error &e) {

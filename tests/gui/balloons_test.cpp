@@ -18,6 +18,7 @@
 #include "search/search_window.h"
 #include "sorting/sort_criteria_window.h"
 #include "templates/template_manager.h"
+#include "files/backups_window.h"
 #include "files/included_files_window.h"
 #include "support/gui_activation.h"
 #include "support/gui_main_window.h"
@@ -261,7 +262,7 @@ TEST_F(HelpTextWindows, EveryEntryFindsItsControl)
     const QList<QWidget *> windows = {&mainWindow, &app->itemEditor(), &form4, &form5, itemWindow,
                                       &form8, &app->importWindow(), &app->exportWindow(),
                                       &app->tray(), &app->search(), &app->templateManager(),
-                                      &app->includedFiles()};
+                                      &app->includedFiles(), &app->backupsWindow()};
     QSet<QString> checked;
     for (const HelpEntry &e : helpEntries()) {
         if (e.match != HelpEntry::Match::Control)
@@ -319,7 +320,7 @@ TEST_F(HelpKeyInEveryWindow, EveryEntryShowsItsTextAndASecondF1HidesIt)
     const QList<QWidget *> windows = {
         window, &app->itemEditor(), &app->templateManager(), &form4, &form5, &app->search(),
         itemWindow, &app->includedFiles(), &form8, &app->importWindow(), &app->exportWindow(),
-        &app->tray(), &app->sortCriteria()};
+        &app->tray(), &app->sortCriteria(), &app->backupsWindow()};
     TQZBalloonHelp &help = *app->balloons().QZBalloonHelp;
 
     // The wording the program has always had, line breaks included.

@@ -8,6 +8,7 @@
 #include "editor/item_editor.h"
 #include "exchange/html_export_window.h"
 #include "exchange/import_window.h"
+#include "files/backups_window.h"
 #include "files/included_files_window.h"
 #include "search/search_window.h"
 #include "sorting/sort_criteria_window.h"
@@ -38,7 +39,7 @@ protected:
                    {"TForm6", &app->search()},       {"TForm7", &app->includedFiles()},
                    {"TForm8", &form8},               {"TForm9", &app->importWindow()},
                    {"TForm11", &app->sortCriteria()}, {"TForm12", &app->exportWindow()},
-                   {"TForm13", &app->tray()}};
+                   {"TForm13", &app->tray()},        {"BackupsWindow", &app->backupsWindow()}};
     }
     void TearDown() override
     {
@@ -88,6 +89,7 @@ TEST_F(WindowTexts, CaptionsOfTheWindows)
         {"TForm7", "Eingebundene Dateien"},   {"TForm8", "Verschlüsselung"},
         {"TForm9", "Datenbank importieren"},  {"TForm11", "Sortierreihenfolge"},
         {"TForm12", "Datenbank exportieren"}, {"TForm13", "Ablagemappe"},
+        {"BackupsWindow", "Sicherungskopien"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(windows.value(QLatin1String(c.window))->windowTitle(), QString::fromUtf8(c.caption))
@@ -188,7 +190,7 @@ TEST_F(WindowTexts, EnterPressesTheDefaultButtonAndEscapeCancels)
     } cases[] = {
         {"TForm2", "Button_OK"},      {"TForm3", "Button_Save"}, {"TForm4", "Button_OK"},
         {"TForm5", "Button_OK"},      {"TForm8", "Button_OK"},   {"TForm11", "Button_OK"},
-        {"TForm12", "Button_Export"},
+        {"TForm12", "Button_Export"}, {"BackupsWindow", "Button_OK"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.window);

@@ -65,11 +65,23 @@ void FileCommands::OpenDatabase(const QString &fileName, bool askForFile)
             return;
         file = *chosen;
     }
+    openWith([&] { return m_document.open(file); });
+}
+
+void FileCommands::openWith(const std::function<Document::OpenResult()> &open)
+{
     Document::OpenResult result = Document::OpenResult::Opened;
-    run([&] { result = m_document.open(file); });
+    run([&] { result = open(); });
     // A refused file leaves an empty database; the user chooses what to start from.
     if (result == Document::OpenResult::Refused)
         MenuItem_NewClick();
+}
+
+void FileCommands::OpenBackup(const QString &backup)
+{
+    if (!ConfirmSaveChanges())
+        return;
+    openWith([&] { return m_document.recover(backup, QString()); });
 }
 
 void FileCommands::MenuItem_NewClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/document.h"
+
 #include <QObject>
 #include <QString>
 
@@ -10,7 +12,6 @@ class QWidget;
 
 namespace lexora {
 
-class Document;
 class Error;
 class FileDialogs;
 class TemplateChoiceWindow;
@@ -41,11 +42,16 @@ public:
     void MenuItem_SaveAsTemplateClick();
     void MenuItem_LXDTemplatesClick();
     void MenuItem_EncryptionClick();
+    // Opens a backup as an unnamed database with changes to be saved, after the question about
+    // the current one's changes.
+    void OpenBackup(const QString &backup);
 
 private:
     // Runs a command; an error of the file system or of a damaged file is shown and ends it.
     // Returns whether it ran to its end.
     bool run(const std::function<void()> &command);
+    // Runs an open of the document; a refused file leads on to "New".
+    void openWith(const std::function<Document::OpenResult()> &open);
     std::optional<QString> chooseSaveFile();
     TemplateChoiceWindow &form5();
 

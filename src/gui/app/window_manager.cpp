@@ -8,12 +8,14 @@
 #include "dialogs/progress_window.h"
 #include "document/auto_recovery.h"
 #include "document/document.h"
+#include "document/file_change_watcher.h"
 #include "document/recovery_copies.h"
 #include "editor/display_settings_window.h"
 #include "editor/item_editor.h"
 #include "exchange/browser_content_export.h"
 #include "exchange/html_export_window.h"
 #include "exchange/import_window.h"
+#include "files/backups_window.h"
 #include "files/included_files_window.h"
 #include "help/balloons.h"
 #include "mainwindow/main_window.h"
@@ -58,6 +60,7 @@ WindowManager::WindowManager(const QString &homeFolder, UserPrompt &prompt,
     m_document = std::make_unique<Document>(m_instance->includedFilesFolder(), userName(),
                                             m_prompt, *m_progress);
     m_document->setOpenFileRecord(m_openFile.get());
+    m_fileChangeWatcher = std::make_unique<FileChangeWatcher>(*m_document);
     m_autoRecovery = std::make_unique<AutoRecovery>(
         *m_document, RecoveryCopies(RecoveryCopies::standardFolder()), instanceNumber());
     // Told on the terminal: a box every minute would be worse than a copy missed.
@@ -118,6 +121,7 @@ void WindowManager::atProgramEnd()
 
 void WindowManager::endWithoutQuestions()
 {
+    m_ended = true;
     if (m_document->isModified()) {
         try {
             m_autoRecovery->writeNow();
@@ -128,7 +132,8 @@ void WindowManager::endWithoutQuestions()
     m_mainWindow->setCloseQuery({});
     // The close event writes the settings, also of a hidden main window.
     m_mainWindow->close();
-    QCoreApplication::quit();
+    // Every event loop ends, also that of a question still up, which no one will answer.
+    QCoreApplication::exit(0);
 }
 
 void WindowManager::connectCodeFields()
@@ -159,6 +164,7 @@ void WindowManager::connectCommands()
         {"MenuItem_SaveAsTemplate", [&files] { files.MenuItem_SaveAsTemplateClick(); }},
         {"MenuItem_LXDTemplates", [&files] { files.MenuItem_LXDTemplatesClick(); }},
         {"MenuItem_Encryption", [&files] { files.MenuItem_EncryptionClick(); }},
+        {"MenuItem_Backups", [this] { showBackups(); }},
         {"MenuItem_ExportBrowserContent",
          [this] { browserContentExport().MenuItem_ExportBrowserContentClick(*m_mainWindow->browser()); }},
         {"MenuItem_ExportDatabase", [this] { exportWindow().exec(); }},
@@ -285,13 +291,18 @@ SortCriteriaWindow &WindowManager::sortCriteria()
 void WindowManager::start()
 {
     m_document->setSortCriteria(sortCriteriaFromSettings(m_settings));
-    m_document->setBackups(Backups(Backups::standardFolder(), m_settings.BackupCount));
-    m_autoRecovery->setInterval(std::chrono::seconds(m_settings.RecoveryInterval));
+    applySafetySettings();
     m_document->start({m_startFile, m_settings.OpenLast ? m_settings.LastFile : QString(),
                        m_settings.DefTemplate.isEmpty()
                            ? QString()
                            : m_templatesFolder + m_settings.DefTemplate});
     offerRecovery();
+}
+
+void WindowManager::applySafetySettings()
+{
+    m_document->setBackups(Backups(Backups::standardFolder(), m_settings.BackupCount));
+    m_autoRecovery->setInterval(std::chrono::seconds(m_settings.RecoveryInterval));
 }
 
 void WindowManager::offerRecovery()
@@ -357,6 +368,22 @@ IncludedFilesWindow &WindowManager::includedFiles()
     if (!m_includedFiles)
         m_includedFiles = new IncludedFilesWindow(*m_document, m_fileDialogs, m_mainWindow.get());
     return *m_includedFiles;
+}
+
+BackupsWindow &WindowManager::backupsWindow()
+{
+    if (!m_backupsWindow)
+        m_backupsWindow = new BackupsWindow(m_mainWindow.get());
+    return *m_backupsWindow;
+}
+
+void WindowManager::showBackups()
+{
+    const std::optional<QString> chosen = backupsWindow().edit(
+        Backups(Backups::standardFolder(), m_settings.BackupCount).all(), m_settings);
+    applySafetySettings();
+    if (chosen)
+        m_fileCommands->OpenBackup(*chosen);
 }
 
 } // namespace lexora

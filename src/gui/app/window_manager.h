@@ -15,6 +15,8 @@ class CodeFieldSettings;
 class CodeMenus;
 class Balloons;
 class AutoRecovery;
+class BackupsWindow;
+class FileChangeWatcher;
 class Document;
 class FileCommands;
 class FileDialogs;
@@ -67,6 +69,9 @@ public:
     // changes go into a recovery copy, then the closing work follows without the question
     // about them, which no one is there to answer, and the event loops end.
     void endWithoutQuestions();
+    // Whether endWithoutQuestions has run: it may come while a question of the start is up,
+    // before the main event loop has begun, which then must not begin.
+    bool hasEnded() const { return m_ended; }
 
     MainWindow &mainWindow() { return *m_mainWindow; }
     Document &document() { return *m_document; }
@@ -100,6 +105,10 @@ public:
     TemplateManager &templateManager();
     // "Eingebundene Dateien"; made when first needed.
     IncludedFilesWindow &includedFiles();
+    // "Sicherungskopien"; made when first needed.
+    BackupsWindow &backupsWindow();
+    // "Optionen > Sicherungskopien...": the backups to open one, and the safety net's settings.
+    void showBackups();
 
 private:
     void connectMainWindow();
@@ -113,6 +122,8 @@ private:
     void showDisplaySettings();
     // The database the program starts with, once the main window has read its settings.
     void start();
+    // The settings of backups and recovery copies put to work.
+    void applySafetySettings();
     // Asks about each recovery copy with changes its file lacks, newest first: "Ja" opens one,
     // "Verwerfen" removes it, "Nein" keeps it for a later start.
     void offerRecovery();
@@ -122,6 +133,7 @@ private:
     FileDialogs &m_fileDialogs;
     QString m_templatesFolder;
     QString m_startFile;
+    bool m_ended = false;
     // In this order, so that the windows go first, then the document with the included files'
     // bytes, and the instance's folder last.
     std::unique_ptr<InstanceFolder> m_instance;
@@ -133,6 +145,7 @@ private:
     WindowRequests m_requests;
     std::unique_ptr<Document> m_document;
     std::unique_ptr<AutoRecovery> m_autoRecovery;
+    std::unique_ptr<FileChangeWatcher> m_fileChangeWatcher;
     std::unique_ptr<CodeFieldSettings> m_codeFieldSettings;
     std::unique_ptr<CodeMenus> m_codeMenus;
     std::unique_ptr<MainWindow> m_mainWindow;
@@ -147,6 +160,7 @@ private:
     SortCriteriaWindow *m_sortCriteria = nullptr;  // owned by the main window
     TemplateManager *m_templateManager = nullptr; // owned by the main window
     IncludedFilesWindow *m_includedFiles = nullptr;   // owned by the main window
+    BackupsWindow *m_backupsWindow = nullptr;         // owned by the main window
     HtmlExportWindow *m_exportWindow = nullptr;   // owned by the main window
     ImportWindow *m_importWindow = nullptr;    // owned by the main window
     BrowserContentExport *m_browserContentExport = nullptr; // owned by the main window

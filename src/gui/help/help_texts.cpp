@@ -165,6 +165,23 @@ constexpr HelpEntry kEntries[] = {
      "kann. Ältere Lexora-Versionen können sie nicht öffnen, und ein vergessenes Passwort lässt "
      "sich nicht wiederherstellen."},
 
+    // Backups and recovery copies.
+    {M::Control, "BackupsWindow", "ListView_Backups",
+     "Bevor eine Datenbank gespeichert wird, bewahrt Lexora die bisherige Datei hier auf, die "
+     "neueste zuerst. Eine verschlüsselte Datei bleibt verschlüsselt. Doppelklicken Sie auf eine "
+     "Sicherungskopie, um sie zu öffnen."},
+    {M::Control, "BackupsWindow", "Button_Open",
+     "Öffnet die markierte Sicherungskopie als unbenannte Datenbank. Mit \"Speichern unter\" "
+     "können Sie sie danach unter einem Namen Ihrer Wahl speichern, auch über die ursprüngliche "
+     "Datei; deren letzter Stand wird dabei selbst wieder gesichert."},
+    {M::Control, "BackupsWindow", "SpinBox_BackupCount",
+     "Stellen Sie hier ein, wie viele Sicherungskopien jeder Datei aufbewahrt werden. Ältere "
+     "Kopien werden beim nächsten Speichern der Datei entfernt."},
+    {M::Control, "BackupsWindow", "SpinBox_RecoveryInterval",
+     "Hat die Datenbank ungespeicherte Änderungen, schreibt Lexora nach so vielen Sekunden ohne "
+     "weitere Änderung eine Wiederherstellungskopie. Nach einem Absturz oder dem Abmelden bietet "
+     "der nächste Start die Änderungen wieder an. Mit \"nie\" (0) wird keine Kopie geschrieben."},
+
     // Import.
     {M::Control, "TForm9", "ListView_Files",
      "Hier stehen die Datenbanken, deren Inhalt in die aktuelle Datenbank importiert werden soll. "

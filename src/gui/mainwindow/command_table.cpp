@@ -65,6 +65,8 @@ const Command kCommands[] = {
      C::Checkable},
     {"MenuItem_Encryption", u"Verschlüsselung",
      u"Verschlüsselung aktivieren oder deaktivieren und Passwort festlegen", none, noIcon, C::None},
+    {"MenuItem_Backups", u"Sicherungskopien...",
+     u"Vor dem Speichern aufbewahrte Dateien anzeigen und öffnen", none, noIcon, C::None},
     // ?
     {"MenuItem_BalloonHelp", u"Ballon-Hilfe...", u"Infos zur Ballon-Hilfe anzeigen", none, noIcon,
      C::None},

@@ -110,7 +110,7 @@ void MainWindow::createMenus()
                     {"MenuItem_SortCriteriums", "MenuItem_ShowInfo", "Editierfelder1"});
     menu("Optionen1", QStringLiteral("Optionen"),
          {"MenuItem_Templates", "MenuItem_LXDTemplates", "MenuItem_OpenLast", nullptr,
-          "MenuItem_Encryption"});
+          "MenuItem_Encryption", "MenuItem_Backups"});
     menu("Hilfe1", QStringLiteral("?"), {"MenuItem_BalloonHelp", nullptr, "MenuItem_Info"});
 }
 
