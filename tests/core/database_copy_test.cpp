@@ -67,6 +67,33 @@ TEST_F(DatabaseCopyTest, ChangesAfterTheCopyStayOutOfIt)
     EXPECT_EQ(describeDatabase(*copy), before);
 }
 
+// The top-level subtrees are copied in two halves side by side: every count of them, with tray
+// nodes on both sides and top-level nodes in the tray, comes out whole and in order.
+TEST(DatabaseCopyHalves, EveryCountOfTopLevelNodesComesOutWholeAndInOrder)
+{
+    for (int count : {0, 1, 2, 3, 8}) {
+        SCOPED_TRACE(count);
+        Database db;
+        buildVariedDatabase(db);
+        while (db.topLevel().childCount() > 0)
+            db.topLevel().takeChild(0);
+        db.TrayNodes.clear();
+        for (int i = 0; i < count; ++i) {
+            Node *key = db.topLevel().appendChild("Schlüssel " + QByteArray::number(i));
+            Node *item = key->appendChild("Eintrag " + QByteArray::number(i));
+            auto tip = std::make_unique<TTipItem>();
+            tip->Code = "<p>" + QByteArray::number(i) + "</p>";
+            tip->HTMLTemplate = db.HTMLTemplates.at(std::size_t(i) % db.HTMLTemplates.size()).get();
+            item->setItem(std::move(tip));
+            db.TrayNodes.push_back(i % 2 ? key : item);
+        }
+        const std::unique_ptr<Database> copy = CopyDatabase(db);
+        EXPECT_EQ(describeDatabase(*copy), describeDatabase(db));
+        for (const Node *node : copy->TrayNodes)
+            EXPECT_GE(copy->absoluteIndex(node), 0);
+    }
+}
+
 TEST(DatabaseCopyDepth, AVeryDeepTreeIsCopied)
 {
     Database db;

@@ -1,10 +1,79 @@
 #include "database/database_copy.h"
 
+#include <exception>
+#include <thread>
 #include <unordered_map>
 
 namespace lexora {
 
 namespace {
+
+// What the copies of the subtrees share, filled before they begin and only read while they run:
+// the templates' counterparts and the tray's nodes (whose counterparts each subtree fills in for
+// its own nodes).
+struct Counterparts {
+    std::unordered_map<const TTemplate *, TTemplate *> templates;
+    std::unordered_map<const Node *, Node *> tray;
+};
+
+// Copies subtrees; one per thread.
+class SubtreeCopier {
+public:
+    explicit SubtreeCopier(Counterparts &counterparts) : m_counterparts(counterparts) {}
+
+    std::unique_ptr<Node> copy(const Node &from)
+    {
+        auto root = std::make_unique<Node>(from.name());
+        copyNode(from, *root);
+        copyChildren(from, *root);
+        return root;
+    }
+
+private:
+    // Most items share a few templates: the last one found per list is kept at hand.
+    TTemplate *counterpart(int list, const TTemplate *tmpl)
+    {
+        auto &[from, to] = m_lastFound[list];
+        if (tmpl != from) {
+            const auto found = m_counterparts.templates.find(tmpl);
+            from = tmpl;
+            to = found != m_counterparts.templates.end() ? found->second : nullptr;
+        }
+        return to;
+    }
+
+    void copyNode(const Node &from, Node &to)
+    {
+        if (const TTipItem *item = from.item()) {
+            auto itemCopy = std::make_unique<TTipItem>(*item);
+            itemCopy->HTMLTemplate = counterpart(HtmlTemplates, item->HTMLTemplate);
+            itemCopy->CSSTemplate = counterpart(CssTemplates, item->CSSTemplate);
+            to.setItem(std::move(itemCopy));
+        }
+        if (!m_counterparts.tray.empty())
+            if (const auto tray = m_counterparts.tray.find(&from); tray != m_counterparts.tray.end())
+                tray->second = &to;
+    }
+
+    // Iterative: a deep tree must not exhaust the stack.
+    void copyChildren(const Node &fromRoot, Node &toRoot)
+    {
+        std::vector<std::pair<const Node *, Node *>> pending{{&fromRoot, &toRoot}};
+        while (!pending.empty()) {
+            const auto [from, to] = pending.back();
+            pending.pop_back();
+            for (const Node &child : from->children()) {
+                Node *copy = to->appendChild(child.name());
+                copyNode(child, *copy);
+                if (child.childCount() > 0)
+                    pending.emplace_back(&child, copy);
+            }
+        }
+    }
+
+    Counterparts &m_counterparts;
+    std::pair<const TTemplate *, TTemplate *> m_lastFound[2] = {};
+};
 
 class Copier {
 public:
@@ -15,10 +84,10 @@ public:
         for (int list : {HtmlTemplates, CssTemplates})
             copyTemplates(list);
         for (const Node *node : m_from.TrayNodes)
-            m_tray.emplace(node, nullptr);
-        copyChildren(m_from.topLevel(), m_to.topLevel());
+            m_counterparts.tray.emplace(node, nullptr);
+        copyTopLevel();
         for (const Node *node : m_from.TrayNodes)
-            m_to.TrayNodes.push_back(m_tray.at(node));
+            m_to.TrayNodes.push_back(m_counterparts.tray.at(node));
         m_to.IncludedFiles.reserve(m_from.IncludedFiles.size());
         for (const auto &file : m_from.IncludedFiles)
             m_to.IncludedFiles.push_back(std::make_unique<TInclFile>(*file));
@@ -38,45 +107,49 @@ private:
         to.reserve(m_from.templates(list).size());
         for (const auto &tmpl : m_from.templates(list)) {
             to.push_back(std::make_unique<TTemplate>(*tmpl));
-            m_templates.emplace(tmpl.get(), to.back().get());
+            m_counterparts.templates.emplace(tmpl.get(), to.back().get());
         }
-        m_to.defaultTemplate(list) = counterpart(m_from.defaultTemplate(list));
+        const auto found = m_counterparts.templates.find(m_from.defaultTemplate(list));
+        m_to.defaultTemplate(list) = found != m_counterparts.templates.end() ? found->second : nullptr;
     }
 
-    TTemplate *counterpart(const TTemplate *tmpl) const
+    // The top-level subtrees in two halves, the second half on a thread of its own: the copy
+    // is taken while the caller waits, so it takes half the time where two cores are free. The
+    // database cannot change meanwhile, as the thread that changes it is busy with the first half.
+    void copyTopLevel()
     {
-        const auto found = m_templates.find(tmpl);
-        return found != m_templates.end() ? found->second : nullptr;
-    }
-
-    // Iterative: a deep tree must not exhaust the stack.
-    void copyChildren(const Node &fromRoot, Node &toRoot)
-    {
-        std::vector<std::pair<const Node *, Node *>> pending{{&fromRoot, &toRoot}};
-        while (!pending.empty()) {
-            const auto [from, to] = pending.back();
-            pending.pop_back();
-            for (const Node &child : from->children()) {
-                Node *copy = to->appendChild(child.name());
-                if (const TTipItem *item = child.item()) {
-                    auto itemCopy = std::make_unique<TTipItem>(*item);
-                    itemCopy->HTMLTemplate = counterpart(item->HTMLTemplate);
-                    itemCopy->CSSTemplate = counterpart(item->CSSTemplate);
-                    copy->setItem(std::move(itemCopy));
-                }
-                if (!m_tray.empty())
-                    if (const auto tray = m_tray.find(&child); tray != m_tray.end())
-                        tray->second = copy;
-                if (child.childCount() > 0)
-                    pending.emplace_back(&child, copy);
+        const Node &from = m_from.topLevel();
+        const int count = from.childCount();
+        const int half = count / 2;
+        std::vector<std::unique_ptr<Node>> secondHalf(std::size_t(count - half));
+        std::exception_ptr failed;
+        std::thread worker([&] {
+            try {
+                SubtreeCopier copier(m_counterparts);
+                for (int i = half; i < count; ++i)
+                    secondHalf[std::size_t(i - half)] = copier.copy(*from.child(i));
+            } catch (...) {
+                failed = std::current_exception();
             }
+        });
+        try {
+            SubtreeCopier copier(m_counterparts);
+            for (int i = 0; i < half; ++i)
+                m_to.topLevel().insertChild(i, copier.copy(*from.child(i)));
+        } catch (...) {
+            worker.join();
+            throw;
         }
+        worker.join();
+        if (failed)
+            std::rethrow_exception(failed);
+        for (auto &node : secondHalf)
+            m_to.topLevel().insertChild(m_to.topLevel().childCount(), std::move(node));
     }
 
     const Database &m_from;
     Database &m_to;
-    std::unordered_map<const TTemplate *, TTemplate *> m_templates;
-    std::unordered_map<const Node *, Node *> m_tray;
+    Counterparts m_counterparts;
 };
 
 } // namespace
