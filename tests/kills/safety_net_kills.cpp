@@ -125,6 +125,9 @@ int write(const Run &run, int counter)
     document.setBackups(Backups(run.backupsFolder(), kBackupsKept));
     if (document.open(run.file()) != Document::OpenResult::Opened)
         return 2;
+    // What the last run left is a complete save, whether or not that run lived to log it.
+    const Text opened = counterKey(document.database())->name();
+    note("saved " + opened.mid(int(sizeof kCounterPrefix) - 1) + ' ' + sha256Of(run.file()));
     AutoRecovery recovery(document, RecoveryCopies(run.recoveryFolder()), 1);
     recovery.setInterval(std::chrono::milliseconds(1), std::chrono::milliseconds(0));
     std::printf("ready\n");
