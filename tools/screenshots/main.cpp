@@ -55,11 +55,11 @@ using namespace lexora;
 
 namespace {
 
-// The program's update settings, its desktop entry and Qt WebEngine's caches go below the
-// temporary folder, never into the user's own.
+// The program's update settings, its desktop entry, its backups and recovery copies and Qt
+// WebEngine's caches go below the temporary folder, never into the user's own.
 void isolateFrom(const QTemporaryDir &home)
 {
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qputenv(name, QFile::encodeName(home.filePath(QString::fromLatin1(name))));
     // Qt WebEngine refuses its sandbox when run as root, and Xvfb has no GPU.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -160,6 +160,11 @@ void shootDialogs(Camera &camera, WindowManager &windows, const SampleNodes &nod
                       });
     // The example password is not to stay with the sample database.
     windows.document().setEncryption(false, EncryptionMode::Compatible, {});
+    // Two saves of the sample database: the second keeps the first as a backup.
+    const QString saved = workFolder + QStringLiteral("/Wissen.lxd");
+    windows.document().saveAs(saved);
+    windows.document().saveAs(saved);
+    camera.shootModal(QStringLiteral("sicherungskopien"), run("MenuItem_Backups"));
     QAction *update = nullptr;
     for (QAction *action : mainWindow.actions())
         if (action->objectName() == QLatin1String("Action_QZUpdateFile"))

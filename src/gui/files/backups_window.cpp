@@ -2,6 +2,7 @@
 
 #include "settings/settings.h"
 #include "support/dialog_buttons.h"
+#include "text/file_size.h"
 
 #include <QDir>
 #include <QFormLayout>
@@ -109,7 +110,7 @@ void BackupsWindow::fill(const std::vector<Backups::Backup> &backups)
         auto *row = new QTreeWidgetItem(
             {QDir::toNativeSeparators(backup.fileName),
              locale.toString(backup.taken, QStringLiteral("dd.MM.yyyy HH:mm:ss")),
-             locale.formattedDataSize(backup.size)});
+             FormatFileSize(backup.size)});
         row->setData(0, kPathRole, backup.path);
         row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         rows.append(row);
