@@ -212,6 +212,11 @@ TEST_F(UpdateWizardTest, CutOffDownloadAndRetry)
     click("CancelDownload");
     EXPECT_EQ(child<QProgressBar>("Status")->value(), 0) << "the progress starts again";
     EXPECT_EQ(child<QPushButton>("CancelDownload")->text(), QStringLiteral("Download ab&brechen"));
+    EXPECT_EQ(child<QLabel>("Label_Download")->text(),
+              QStringLiteral("Die Updates werden jetzt heruntergeladen. Bitte warten Sie, bis der "
+                             "Download abgeschlossen ist, oder klicken Sie auf \"Download "
+                             "abbrechen\", wenn Sie die Updates zu einer anderen Zeit herunterladen "
+                             "wollen."));
     ASSERT_TRUE(waitFor([&] { return !child<QPushButton>("CancelDownload")->isVisible(); }));
     EXPECT_EQ(child<QLabel>("Label_Download")->text(), kComplete);
     EXPECT_EQ(m_server.requests(QStringLiteral("/Updates/LX%202.zip")), 2);

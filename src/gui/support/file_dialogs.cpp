@@ -86,7 +86,8 @@ std::optional<QStringList> QtFileDialogs::openDatabases(QWidget *parent)
 
 std::optional<QString> QtFileDialogs::saveDatabase(QWidget *parent, const QString &folder)
 {
-    QFileDialog dialog(parent, QStringLiteral("Speichern unter"));
+    QFileDialog dialog(parent, folder.isEmpty() ? QStringLiteral("Speichern unter")
+                                                : QStringLiteral("Als Vorlage speichern"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!folder.isEmpty())

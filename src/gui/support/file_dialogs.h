@@ -28,7 +28,8 @@ public:
     // or nothing when cancelled.
     virtual std::optional<QStringList> openDatabases(QWidget *parent) = 0;
     // SaveDialog: asks before overwriting. With a folder it starts there with an empty file name
-    // (saving as template); otherwise with the last file chosen.
+    // and is captioned "Als Vorlage speichern" (saving as template); otherwise "Speichern unter",
+    // with the last file chosen.
     virtual std::optional<QString> saveDatabase(QWidget *parent, const QString &folder = {}) = 0;
     // The included files' OpenDialog: existing files of any kind, several at once; none when
     // cancelled.

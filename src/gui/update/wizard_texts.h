@@ -21,7 +21,7 @@ inline QString retryDownload() { return QStringLiteral("Erneut versuchen"); }
 
 inline QString downloading()
 {
-    return QStringLiteral("Die Updates werden jetzt heruntergeladen. Bitten warten Sie, bis der "
+    return QStringLiteral("Die Updates werden jetzt heruntergeladen. Bitte warten Sie, bis der "
                           "Download abgeschlossen ist, oder klicken Sie auf \"Download abbrechen\", "
                           "wenn Sie die Updates zu einer anderen Zeit herunterladen wollen.");
 }
