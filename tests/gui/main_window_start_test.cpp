@@ -4,6 +4,7 @@
 #include "database/file_format.h"
 #include "database/win1252.h"
 #include "mainwindow/info_area.h"
+#include "mainwindow/tree_view.h"
 #include "settings/settings.h"
 #include "support/database_fixtures.h"
 #include "support/gui_main_window.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QTest>
 
 using namespace lexora;
 using namespace lexora::test;
@@ -56,6 +58,15 @@ TEST_F(StartTest, FirstStartWritesTheDefaultDatabaseAndStartsWithItsTemplates)
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(QFileInfo(home + "Included Files").isDir());
     EXPECT_TRUE(QFileInfo(home + "Settings.ini").isFile());
+}
+
+TEST_F(StartTest, TheKeyboardFocusStartsInTheTree)
+{
+    start();
+    // The page display may take the focus when its page has loaded.
+    QTest::qWait(1000);
+    EXPECT_EQ(window->focusWidget(), static_cast<QWidget *>(window->treeView()));
+    finish();
 }
 
 TEST_F(StartTest, AnExistingTemplatesFolderIsLeftAsItIs)

@@ -43,6 +43,8 @@ void MainWindow::showEvent(QShowEvent *event)
     Q_EMIT firstShown();
     UpdateCaption();
     ShowSelected();
+    // Keyboard work starts in the tree, not in the page beside it.
+    TreeView_Items->setFocus();
 }
 
 void MainWindow::followDocument()
