@@ -149,7 +149,7 @@ TEST(ImportFileList, KeepsOnePathSortedWithoutRegardToCase)
     EXPECT_EQ(list.files(), QStringList{"/d/b.lxd"});
 }
 
-TEST(ImportFileList, AsksOncePerAddingAboutOtherExtensions)
+TEST(ImportFileList, AsksOnceWhileTheWindowIsOpenAboutOtherExtensions)
 {
     ImportFileList list;
     ScriptedPrompt prompt;
@@ -167,11 +167,10 @@ TEST(ImportFileList, AsksOncePerAddingAboutOtherExtensions)
                              "mit falscher Dateinamenserweiterung dennoch in die Liste aufgenommen "
                              "werden?"));
 
-    // The next adding asks again: a file left out can still be added on purpose.
-    prompt.answer(UserPrompt::Answer::Yes);
-    list.AddImportFiles({"/d/ohne", "/d/gut.lxd"}, prompt);
-    EXPECT_EQ(list.files(), (QStringList{"/d/gut.lxd", "/d/ohne"}));
-    EXPECT_EQ(prompt.shown().size(), 2);
+    // The answer holds for the next adding too.
+    list.AddImportFiles({"/d/ohne", "/d/anders.txt"}, prompt);
+    EXPECT_EQ(list.files(), QStringList{"/d/gut.lxd"});
+    EXPECT_EQ(prompt.shown().size(), 1);
 
     // Opening the window again empties the list and forgets the answer.
     list.clear();
@@ -181,7 +180,7 @@ TEST(ImportFileList, AsksOncePerAddingAboutOtherExtensions)
     // A duplicate is not asked about.
     list.AddImportFiles({"/d/alt.bak", "/d/ohne", "/d/alt.bak"}, prompt);
     EXPECT_EQ(list.files(), (QStringList{"/d/alt.bak", "/d/ohne"}));
-    EXPECT_EQ(prompt.shown().size(), 3);
+    EXPECT_EQ(prompt.shown().size(), 2);
     EXPECT_TRUE(prompt.allAnswersUsed());
 }
 

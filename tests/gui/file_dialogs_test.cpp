@@ -4,6 +4,7 @@
 #include "support/gui_modal.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,19 @@ TEST(FileDialogs, TheSaveDialogIsCaptionedByWhatItSaves)
         EXPECT_FALSE(dialogs.saveDatabase(nullptr, c.folder).has_value());
         EXPECT_EQ(caption, QString::fromUtf8(c.caption));
     }
+}
+
+TEST(FileDialogs, TheImportsOpenDialogOffersAllFiles)
+{
+    QStringList filters;
+    test::whenModal([&filters](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal))
+            filters = dialog->nameFilters();
+        static_cast<QDialog *>(modal)->reject();
+    });
+    QtFileDialogs dialogs;
+    EXPECT_FALSE(dialogs.openDatabases(nullptr).has_value());
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Lexora (*.lxd)"), QStringLiteral("Alle Dateien (*)")}));
 }
 
 } // namespace

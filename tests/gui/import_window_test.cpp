@@ -289,7 +289,7 @@ TEST_F(ImportWindowTest, InputErrorsPointAtTheirListOnItsPage)
     EXPECT_TRUE(prompt.shown().isEmpty());
 }
 
-TEST_F(ImportWindowTest, OtherExtensionsAreAskedAboutOncePerAdding)
+TEST_F(ImportWindowTest, OtherExtensionsAreAskedAboutOnceWhileTheWindowIsOpen)
 {
     ImportWindow &form = shown();
     const QString bak = sources.path() + QStringLiteral("/alt.bak");
@@ -301,7 +301,14 @@ TEST_F(ImportWindowTest, OtherExtensionsAreAskedAboutOncePerAdding)
     ASSERT_EQ(prompt.shown().size(), 1);
     EXPECT_EQ(prompt.shown()[0].caption, QStringLiteral("Falsche Dateinamenserweiterung"));
 
-    // A drop is an adding of its own: asked again, and the files go in.
+    // The answer holds for a drop as well.
+    drop(form, {txt, bak});
+    EXPECT_TRUE(listed(form).isEmpty());
+    EXPECT_EQ(prompt.shown().size(), 1);
+
+    // Opened again, the window asks again.
+    form.reject();
+    form.show();
     prompt.answer(UserPrompt::Answer::Yes);
     drop(form, {txt, bak, txt});
     EXPECT_EQ(listed(form), (QStringList{bak, txt}));

@@ -32,7 +32,6 @@ void ImportFileList::clear()
 
 void ImportFileList::AddImportFiles(const QStringList &paths, UserPrompt &prompt)
 {
-    m_answer = ExtensionAnswer::NotAsked;
     for (const QString &path : paths)
         AddImportFile(path, prompt);
 }

@@ -18,7 +18,8 @@ class Progress;
 // The files to import, kept sorted by path without regard to case, each path at most once.
 class ImportFileList {
 public:
-    // Whether files whose extension is not ".lxd" go into the list; asked once per adding.
+    // Whether files whose extension is not ".lxd" go into the list; asked once while the window
+    // is open.
     enum class ExtensionAnswer { NotAsked, Add, LeaveOut };
 
     // Empties the list and forgets the extension answer, as when the window is opened.
@@ -26,7 +27,7 @@ public:
     // One adding: the files the user chose together (in the open dialog, or in one drop), in
     // their order. Each goes in unless the list has it already (compared without regard to
     // case). Files without the extension ".lxd" go in only when the user agrees; the question
-    // comes at most once per adding, so a later adding can take a file that was left out.
+    // comes once, and its answer holds for every adding until the list is cleared.
     void AddImportFiles(const QStringList &paths, UserPrompt &prompt);
     // Removes the entries at these positions.
     void remove(const QList<int> &rows);

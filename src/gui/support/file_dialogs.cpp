@@ -46,10 +46,15 @@ struct Kind {
 constexpr Kind kDatabase{u"Lexora (*.lxd)", u"lxd"};
 constexpr Kind kHtml{u"HTML-Dateien (*.htm *.html)", u"htm"};
 
-std::optional<QStringList> run(QFileDialog &dialog, const Kind &kind, QString &last)
+// anyFile offers "Alle Dateien (*)" beside the kind's own filter.
+std::optional<QStringList> run(QFileDialog &dialog, const Kind &kind, QString &last,
+                               bool anyFile = false)
 {
     prepare(dialog);
-    dialog.setNameFilter(QString::fromUtf16(kind.filter));
+    QStringList filters{QString::fromUtf16(kind.filter)};
+    if (anyFile)
+        filters.append(QStringLiteral("Alle Dateien (*)"));
+    dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QString::fromUtf16(kind.suffix));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -81,7 +86,8 @@ std::optional<QStringList> QtFileDialogs::openDatabases(QWidget *parent)
     dialog.setFileMode(QFileDialog::ExistingFiles);
     if (!m_lastOpened.isEmpty())
         dialog.selectFile(m_lastOpened);
-    return run(dialog, kDatabase, m_lastOpened);
+    // Files to import may carry another extension; the import window asks about them.
+    return run(dialog, kDatabase, m_lastOpened, true);
 }
 
 std::optional<QString> QtFileDialogs::saveDatabase(QWidget *parent, const QString &folder)

@@ -24,8 +24,8 @@ public:
 
     // OpenDialog: an existing file, or nothing when cancelled.
     virtual std::optional<QString> openDatabase(QWidget *parent) = 0;
-    // OpenDialog allowing several files for this run: the chosen files in the dialog's order,
-    // or nothing when cancelled.
+    // OpenDialog allowing several files for this run, offering all files as well as Lexora's:
+    // the chosen files in the dialog's order, or nothing when cancelled.
     virtual std::optional<QStringList> openDatabases(QWidget *parent) = 0;
     // SaveDialog: asks before overwriting. With a folder it starts there with an empty file name
     // and is captioned "Als Vorlage speichern" (saving as template); otherwise "Speichern unter",
