@@ -165,6 +165,14 @@ QString marked(const std::vector<HighlightPiece> &pieces)
     return out.replace(QStringLiteral("[]"), QString());
 }
 
+TEST_F(SearchWindowTest, TheScopeListShowsTheTopLevelsEntryWhole)
+{
+    searchHintInBAndTheTopLevel();
+    ASSERT_TRUE(scopeRows().contains(QStringLiteral("[Höchste Ebene]|")));
+    const QTreeView &list = *form->ListView_Keys;
+    EXPECT_GT(list.columnWidth(0), list.fontMetrics().horizontalAdvance(QStringLiteral("[Höchste Ebene]")));
+}
+
 TEST_F(SearchWindowTest, EachFailingCheckPointsAtItsControlOnItsPageAndSearchesNothing)
 {
     using F = SearchWindow;

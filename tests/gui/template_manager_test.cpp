@@ -70,6 +70,25 @@ TEST_F(TemplateManagerTest, TheMenuEntryOpensIt)
     EXPECT_EQ(shown->windowTitle(), QStringLiteral("HTML- und CSS-Vorlagen"));
 }
 
+TEST_F(TemplateManagerTest, ALongNameAndDescriptionShowTheirBeginning)
+{
+    start();
+    TemplateManager &form = app->templateManager();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QByteArray second = rows(form).at(1).toUtf8();
+    clickRow(form, second.constData());
+    form.Edit_Description->setText(QStringLiteral("Eine Beschreibung, die weit länger ist als das "
+                                                  "Feld, in dem sie steht, und dann noch weiter geht"));
+    QTest::mouseClick(form.Button_Save, Qt::LeftButton);
+    clickRow(form, "HTML #1");
+    clickRow(form, second.constData());
+    ASSERT_TRUE(form.Edit_Description->text().startsWith(QStringLiteral("Eine Beschreibung")));
+    EXPECT_EQ(form.Edit_Description->cursorPosition(), 0);
+    EXPECT_EQ(form.Edit_Name->cursorPosition(), 0);
+    form.hide();
+}
+
 TEST_F(TemplateManagerTest, NewSaveRenameAndDeleteThroughTheWindow)
 {
     start();

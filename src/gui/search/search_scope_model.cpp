@@ -115,7 +115,7 @@ QVariant SearchScopeModel::data(const QModelIndex &index, int role) const
         return {};
     const Node *node = entry(index.row());
     if (!node)
-        return index.column() == 0 ? QStringLiteral("[Höchste Ebene]") : QString();
+        return index.column() == 0 ? topLevelText() : QString();
     return win1252::toUnicode(index.column() == 0 ? node->name() : KeyPath(*node));
 }
 

@@ -16,6 +16,8 @@ class SearchScopeModel : public QAbstractTableModel {
 
 public:
     explicit SearchScopeModel(const Database &db, QObject *parent = nullptr);
+    // The entry of the top level.
+    static QString topLevelText() { return QStringLiteral("[Höchste Ebene]"); }
 
     const std::vector<const Node *> &entries() const { return m_entries; }
     const Node *entry(int row) const { return m_entries[std::size_t(row)]; }

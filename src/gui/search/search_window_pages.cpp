@@ -131,6 +131,11 @@ void SearchWindow::createScopePage()
     label->setWordWrap(true);
     // The label names the list: "&&" shows one ampersand.
     ListView_Keys = reportList(TabSheet2, "ListView_Keys", m_scope, {100, 190});
+    // Wide enough for the top level's entry in the font of this desktop, with the margins an
+    // item has on both sides.
+    ListView_Keys->setColumnWidth(
+        0, std::max(ListView_Keys->columnWidth(0),
+                    ListView_Keys->fontMetrics().horizontalAdvance(SearchScopeModel::topLevelText()) + 16));
     ListView_Keys->setAccessibleName(QStringLiteral("Schlüssel, in denen gesucht wird"));
     ListView_Keys->setAcceptDrops(true);
     ListView_Keys->viewport()->setAcceptDrops(true);

@@ -243,6 +243,9 @@ void TemplateManager::fillFields(TTemplate *tmpl)
                    : Shown{list, nullptr, {}, {}, {}, db.templates(list).empty()};
     Edit_Name->setText(m_shown.name);
     Edit_Description->setText(m_shown.description);
+    // A text longer than its field shows its beginning.
+    Edit_Name->setCursorPosition(0);
+    Edit_Description->setCursorPosition(0);
     Memo_Content->setCode(m_shown.code);
     CheckBox_Default->setChecked(m_shown.isDefault);
 }
