@@ -119,7 +119,9 @@ TEST_F(ItemEditorTest, ShowsTheItemWithItsTemplates)
         EXPECT_TRUE(child<QPushButton>(f, "Button_OK")->isDefault());
         EXPECT_EQ(child<QToolButton>(f, "ToolButton_Tag")->text(), QStringLiteral("<b>"));
         EXPECT_EQ(child<QToolButton>(f, "ToolButton_Keyword")->text(), QStringLiteral("%css%"));
-        EXPECT_EQ(child<QWidget>(f, "Panel5")->minimumWidth(), ItemEditor::MinCodeAreaWidth);
+        EXPECT_GE(child<QWidget>(f, "Panel5")->minimumWidth(), ItemEditor::MinCodeAreaWidth);
+        EXPECT_GE(autoFormat->width(), autoFormat->sizeHint().width())
+            << "the caption shows whole at the default size";
 
         // Hints of the menus and controls go to the editor's status bar.
         QStatusTipEvent tip(QStringLiteral("Fett"));

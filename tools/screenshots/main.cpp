@@ -126,7 +126,7 @@ void shootDialogs(Camera &camera, WindowManager &windows, const SampleNodes &nod
         return [&mainWindow, command] { mainWindow.command(command)->trigger(); };
     };
     camera.shootModal(QStringLiteral("neue-datenbank"), run("MenuItem_New"));
-    // Wider than at its first opening, so that the caption of the line-break box shows whole.
+    // Wider than at its first opening, with room for the code and the preview side by side.
     camera.shootModal(QStringLiteral("eintragseditor"),
                       [&] { windows.itemEditor().EditItem(nodes.findFiles); },
                       [](QWidget *window) { window->resize(880, window->height()); });

@@ -137,6 +137,8 @@ void ItemEditor::createComponents(CodeMenus &menus)
     left->addWidget(ToolBar);
     left->addWidget(Memo_Content, 1);
     left->addWidget(panel7);
+    // Never narrower than the line-break box's caption, which would be cut off.
+    Panel5->setMinimumWidth(std::max(MinCodeAreaWidth, left->minimumSize().width()));
 
     Panel_RightArea = named(new QWidget(this), "Panel_RightArea");
     QLabel *panel2 = named(heading(QStringLiteral("Vorschau"), Panel_RightArea), "Panel2");
