@@ -7,6 +7,7 @@
 #include "help/help_texts.h"
 #include "settings/settings.h"
 #include "support/gui_main_window.h"
+#include "support/gui_modal.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -192,6 +193,21 @@ TEST_F(SortCriteriaWindowTest, OkSortsTreeAndTrayByTheNewListAndKeepsItForTheSet
     form->FormShow();
     EXPECT_EQ(form->ComboBox_Criterium[1]->currentIndex(), SortByType);
     EXPECT_EQ(form->ComboBox_CriteriumMode[1]->currentIndex(), 1);
+}
+
+using SortCriteriaWindowOpening = MainWindowTest;
+
+TEST_F(SortCriteriaWindowOpening, TheFirstOpeningIsCentredOnTheMainWindow)
+{
+    start();
+    QPoint formCentre;
+    whenModal([&formCentre](QWidget *modal) {
+        formCentre = modal->geometry().center();
+        static_cast<QDialog *>(modal)->reject();
+    });
+    window->command("MenuItem_SortCriteriums")->trigger();
+    EXPECT_LE((formCentre - window->geometry().center()).manhattanLength(), 2);
+    finish();
 }
 
 } // namespace

@@ -83,8 +83,12 @@ void SortCriteriaWindow::createGroup(int group)
 bool SortCriteriaWindow::execute()
 {
     FormShow();
-    if (parentWidget())
+    if (parentWidget()) {
+        // Sized first: at the first opening the window has not yet taken its layout's size.
+        if (!testAttribute(Qt::WA_Resized))
+            adjustSize();
         move(parentWidget()->window()->geometry().center() - rect().center());
+    }
     return exec() == QDialog::Accepted;
 }
 
