@@ -47,8 +47,10 @@ const Line kSkeletonHead[] = {
     {3, "var objs = document.getElementsByTagName(\"div\");"},
     {3, "var i;"},
     {3, "for (i in objs) {"},
-    {4, "if (objs[i].className == \"content\")"},
-    {5, "objs[i].style.backgroundColor = objs[i].parentNode.style.backgroundColor == \"#ddd\" ? \"white\" : \"#ddd\";"},
+    {4, "if (objs[i].className == \"content\") {"},
+    {5, "var shade = objs[i].parentNode.style.backgroundColor;"},
+    {5, "objs[i].style.backgroundColor = (shade == \"#ddd\" || shade == \"rgb(221, 221, 221)\") ? \"white\" : \"#ddd\";"},
+    {4, "}"},
     {3, "}"},
     {3, "objs = document.getElementsByTagName(\"span\");"},
     {3, "for (i in objs) {"},
@@ -83,7 +85,7 @@ const Line kSkeletonHead[] = {
     {4, "writeln('<div class=\"title\">');"},
     {5, "writeln('<span class=\"space\"></span>');"},
     {5, "writeln('<span><a href=\"javascript:showDiv(\\'i'+itemCounter+'\\', true)\">'+name+'</a></span>');"},
-    {5, "writeln('<span class=\"arrow\" id=\"si'+itemCounter+'\">&#230;</span>');"},
+    {5, "writeln('<span class=\"arrow\" id=\"si'+itemCounter+'\">&#8594;</span>');"},
     {4, "writeln('</div>');"},
     {4, "writeln('<div class=\"item\" id=\"i'+itemCounter+'\">');"},
     {3, "}"},
@@ -97,13 +99,13 @@ const Line kSkeletonHead[] = {
     {1, "<head>"},
     {2, "<meta name=\"description\" content=\"Erstellt mit QZ-Software Lexora-Datenbank\">"},
     {2, "<style type=\"text/css\">"},
-    {3, "span\t{padding:2; width:20; white-space:nowrap; margin-top:2}"},
-    {3, "span.space\t{text-align:center; border:1 solid black; margin-right:4; cursor:pointer; overflow:hidden; visibility:hidden}"},
-    {3, "span.key\t{text-align:center; border:1 solid black; margin-right:4; cursor:pointer; overflow:hidden}"},
-    {3, "span.arrow\t{font-family:Wingdings; display:none}"},
+    {3, "span\t{padding:2px; width:20px; white-space:nowrap; margin-top:2px}"},
+    {3, "span.space\t{text-align:center; border:1px solid black; margin-right:4px; cursor:pointer; overflow:hidden; visibility:hidden}"},
+    {3, "span.key\t{text-align:center; border:1px solid black; margin-right:4px; cursor:pointer; overflow:hidden}"},
+    {3, "span.arrow\t{display:none}"},
     {3, "span.title        {white-space:nowrap}"},
-    {3, "div.content\t{margin-left:30; margin-right:8; display:none; padding:2}"},
-    {3, "div.item\t{margin-left:60; margin-right:2; border:1 outset silver; display:none; background-color:white; padding:4}"},
+    {3, "div.content\t{margin-left:30px; margin-right:8px; display:none; padding:2px}"},
+    {3, "div.item\t{margin-left:60px; margin-right:2px; border:1px outset silver; display:none; background-color:white; padding:4px}"},
     {2, "</style>"},
     {1, "</head>"},
     {1, "<body bgColor=\"white\" onLoad=\"initObjs()\" style=\"font:x-small Tahoma\">"},
@@ -261,7 +263,7 @@ TEST_F(HtmlExport, TitleGoesIntoHeadAndHeadlineOnlyWhenGiven)
     EXPECT_TRUE(with.contains("\t<head>\r\n\t\t<title>\xDC" "ber &quot;Tipps&quot;</title>\r\n\t\t<meta "));
     EXPECT_TRUE(with.contains(
         "style=\"font:x-small Tahoma\">\r\n"
-        "\t\t<h1 style=\"margin-bottom:2\" title=\"Erstellt mit QZ-Software Lexora-Datenbank\">"
+        "\t\t<h1 style=\"margin-bottom:2px\" title=\"Erstellt mit QZ-Software Lexora-Datenbank\">"
         "&Uuml;ber &quot;Tipps&quot;</h1>\r\n\t\t<hr>\r\n\t\t<div id=\"wait\">"));
 
     // Characters that Windows-1252 lacks are kept as character references, not as "?".

@@ -164,6 +164,25 @@ TEST_F(ExportedPage, ClickingAKeyNameOpensItAndShowsTheDash)
               QStringLiteral("+"));
 }
 
+// The look the page was made for, in today's browser: nested keys alternate between #ddd and
+// white, the boxes of the keys have their border, an opened item's marker is an arrow.
+TEST_F(ExportedPage, NestedKeysAlternateTheirShadeAndBoxesAndMarkersShow)
+{
+    const auto computed = [this](const char *id, const char *property) {
+        return js(QStringLiteral("getComputedStyle(document.getElementById('%1')).%2")
+                      .arg(QLatin1String(id), QLatin1String(property)))
+            .toString();
+    };
+    EXPECT_EQ(computed("k1", "backgroundColor"), QStringLiteral("rgb(221, 221, 221)"));
+    EXPECT_EQ(computed("k2", "backgroundColor"), QStringLiteral("rgb(255, 255, 255)")) << "nested";
+    EXPECT_EQ(computed("k3", "backgroundColor"), QStringLiteral("rgb(221, 221, 221)")) << "top level";
+    EXPECT_EQ(computed("sk1", "borderTopWidth"), QStringLiteral("1px"));
+    EXPECT_EQ(computed("sk1", "borderTopStyle"), QStringLiteral("solid"));
+    EXPECT_EQ(js(QStringLiteral("document.getElementById('si3').textContent")).toString(),
+              QString(QChar(0x2192)));
+    EXPECT_EQ(computed("si3", "fontFamily").contains(QStringLiteral("Wingdings")), false);
+}
+
 TEST_F(ExportedPage, ClickingAnItemNameShowsItsPage)
 {
     // The top-level item "Zitat" is the third item.

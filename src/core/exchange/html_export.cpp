@@ -47,8 +47,10 @@ constexpr Line kScriptHead[] = {
     {3, "var objs = document.getElementsByTagName(\"div\");"},
     {3, "var i;"},
     {3, "for (i in objs) {"},
-    {4, "if (objs[i].className == \"content\")"},
-    {5, "objs[i].style.backgroundColor = objs[i].parentNode.style.backgroundColor == \"#ddd\" ? \"white\" : \"#ddd\";"},
+    {4, "if (objs[i].className == \"content\") {"},
+    {5, "var shade = objs[i].parentNode.style.backgroundColor;"},
+    {5, "objs[i].style.backgroundColor = (shade == \"#ddd\" || shade == \"rgb(221, 221, 221)\") ? \"white\" : \"#ddd\";"},
+    {4, "}"},
     {3, "}"},
     {3, "objs = document.getElementsByTagName(\"span\");"},
     {3, "for (i in objs) {"},
@@ -86,7 +88,7 @@ constexpr Line kScriptTail[] = {
     {4, "writeln('<div class=\"title\">');"},
     {5, "writeln('<span class=\"space\"></span>');"},
     {5, "writeln('<span><a href=\"javascript:showDiv(\\'i'+itemCounter+'\\', true)\">'+name+'</a></span>');"},
-    {5, "writeln('<span class=\"arrow\" id=\"si'+itemCounter+'\">&#230;</span>');"},
+    {5, "writeln('<span class=\"arrow\" id=\"si'+itemCounter+'\">&#8594;</span>');"},
     {4, "writeln('</div>');"},
     {4, "writeln('<div class=\"item\" id=\"i'+itemCounter+'\">');"},
     {3, "}"},
@@ -101,13 +103,13 @@ constexpr Line kScriptTail[] = {
 
 constexpr Line kStyle[] = {
     {2, "<style type=\"text/css\">"},
-    {3, "span\t{padding:2; width:20; white-space:nowrap; margin-top:2}"},
-    {3, "span.space\t{text-align:center; border:1 solid black; margin-right:4; cursor:pointer; overflow:hidden; visibility:hidden}"},
-    {3, "span.key\t{text-align:center; border:1 solid black; margin-right:4; cursor:pointer; overflow:hidden}"},
-    {3, "span.arrow\t{font-family:Wingdings; display:none}"},
+    {3, "span\t{padding:2px; width:20px; white-space:nowrap; margin-top:2px}"},
+    {3, "span.space\t{text-align:center; border:1px solid black; margin-right:4px; cursor:pointer; overflow:hidden; visibility:hidden}"},
+    {3, "span.key\t{text-align:center; border:1px solid black; margin-right:4px; cursor:pointer; overflow:hidden}"},
+    {3, "span.arrow\t{display:none}"},
     {3, "span.title        {white-space:nowrap}"},
-    {3, "div.content\t{margin-left:30; margin-right:8; display:none; padding:2}"},
-    {3, "div.item\t{margin-left:60; margin-right:2; border:1 outset silver; display:none; background-color:white; padding:4}"},
+    {3, "div.content\t{margin-left:30px; margin-right:8px; display:none; padding:2px}"},
+    {3, "div.item\t{margin-left:60px; margin-right:2px; border:1px outset silver; display:none; background-color:white; padding:4px}"},
     {2, "</style>"},
 };
 
@@ -235,7 +237,7 @@ void writePage(const Database &db, const HtmlExportOptions &options, const QByte
     out.line(1, "<body bgColor=\"white\" onLoad=\"initObjs()\" style=\"font:"
                     + exportFontSizeKeyword(options.fontSize) + ' ' + family + "\">");
     if (!title.isEmpty()) {
-        out.line(2, QByteArray("<h1 style=\"margin-bottom:2\" title=\"") + kCreatedWith + "\">"
+        out.line(2, QByteArray("<h1 style=\"margin-bottom:2px\" title=\"") + kCreatedWith + "\">"
                         + umlautEntities(title) + "</h1>");
         out.line(2, "<hr>");
     }
