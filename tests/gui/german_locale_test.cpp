@@ -2,6 +2,7 @@
 // and the file dialog's list of files.
 #include "support/file_dialogs.h"
 #include "support/german_translation.h"
+#include "text/file_size.h"
 
 #include "support/database_fixtures.h"
 #include "support/gui_modal.h"
@@ -63,7 +64,7 @@ TEST_F(GermanLocale, TheFileDialogListsSizesAndDatesInGerman)
 
     ASSERT_EQ(row.size(), 4);
     EXPECT_EQ(row[0], QStringLiteral("Wissen.lxd"));
-    EXPECT_EQ(row[1], QLocale().formattedDataSize(1500));
+    EXPECT_EQ(row[1], FormatFileSize(1500)) << "as the included files list writes sizes";
     EXPECT_TRUE(row[1].contains(u',')) << row[1].toStdString();
     EXPECT_EQ(row[3], QLocale().toString(QFileInfo(file).lastModified(), QLocale::ShortFormat));
     EXPECT_FALSE(row[2].contains(QStringLiteral("File"))) << row[2].toStdString();

@@ -1,5 +1,7 @@
 #include "support/file_dialogs.h"
 
+#include "text/file_size.h"
+
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
@@ -10,7 +12,8 @@ namespace lexora {
 namespace {
 
 // Qt's file list writes sizes and dates in the session's language; Lexora speaks German
-// throughout, so they are written again in the program's locale.
+// throughout, so they are written again in the program's locale, the sizes as the program's
+// own lists write them.
 class FileDetailsInProgramLocale : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -22,7 +25,7 @@ public:
         if (role == Qt::DisplayRole && files) {
             const QModelIndex source = mapToSource(index);
             if (index.column() == SizeColumn && !files->isDir(source))
-                return QLocale().formattedDataSize(files->size(source));
+                return FormatFileSize(files->size(source));
             if (index.column() == DateColumn)
                 return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
         }
