@@ -482,6 +482,13 @@ TEST_F(SearchWindowTest, EscapeEndsALongSearchWithTheResultsFoundUntilThen)
 
 // "Bearbeiten > Suchen" (Ctrl+F) and the tool button show the window; a second Ctrl+F keeps
 // what was entered.
+TEST_F(SearchWindowTest, EscapeClosesTheWindowWhenNoSearchRuns)
+{
+    form->Edit_Words->setText(QStringLiteral("Hinweis"));
+    QTest::keyClick(form->Edit_Words, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(SearchWindowTest, CommandAndKeyShowTheWindow)
 {
     QAction *command = window->command("MenuItem_Search");

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -155,6 +156,15 @@ void SearchWindow::showEvent(QShowEvent *event)
     if (!event->spontaneous())
         FormShow();
     QWidget::showEvent(event);
+}
+
+void SearchWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !isSearching()) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SearchWindow::FormShow()

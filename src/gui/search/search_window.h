@@ -127,6 +127,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Escape closes the window, as it closes the program's other windows; while a search runs
+    // it ends the search instead.
+    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
