@@ -10,6 +10,7 @@
 #include "mainwindow/tree_view.h"
 #include "support/gui_child.h"
 #include "support/gui_main_window.h"
+#include "support/gui_modal.h"
 #include "text/short_date.h"
 
 #include <QAction>
@@ -397,6 +398,38 @@ TEST_F(TreeTest, EnterRefreshesTheDisplay)
     QCoreApplication::sendEvent(window->treeView(), &enter);
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_EQ(window->infoArea()->content().title, "Anders");
+}
+
+// What the mouse does by double click and drag, the keyboard does by command and key.
+TEST_F(TreeTest, TheKeyboardEditsAnItemAndPutsNodesIntoTheTray)
+{
+    Node *item = addItem(nullptr, "Eintrag");
+    Node *key = addKey(nullptr, "Schlüssel");
+    QAction *edit = action("MenuItem_EditItem");
+    QAction *tray = action("MenuItem_AddToTray");
+    EXPECT_EQ(edit->text(), QStringLiteral("Bearbeiten"));
+    EXPECT_EQ(edit->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+    EXPECT_EQ(tray->text(), QStringLiteral("In die Ablagemappe"));
+    EXPECT_EQ(tray->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+    for (QAction *command : {edit, tray}) {
+        EXPECT_TRUE(window->popupMenu()->actions().contains(command));
+        EXPECT_TRUE(window->actions().contains(command)) << "the key works outside the menu";
+        EXPECT_FALSE(command->statusTip().isEmpty());
+    }
+
+    select({item, key});
+    tray->trigger();
+    EXPECT_EQ(db().TrayNodes.size(), 2u);
+
+    // "Bearbeiten" asks for the editor as a double click does; a key opens nothing.
+    QList<Node *> edited;
+    QObject::connect(&app->requests(), &WindowRequests::editItem, [&](Node *node) { edited.append(node); });
+    select({key});
+    edit->trigger();
+    EXPECT_TRUE(edited.isEmpty());
+    select({item});
+    edit->trigger();
+    EXPECT_EQ(edited, QList<Node *>{item});
 }
 
 TEST_F(TreeTest, ClickOnEmptySpaceRemovesTheSelection)

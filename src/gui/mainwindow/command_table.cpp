@@ -87,6 +87,11 @@ const Command kCommands[] = {
     {"MenuItem_NewTopItem", u"Neuer Eintrag auf der höchsten Ebene", nullptr, none, ImgItem, C::None},
     {"MenuItem_NewItem", u"Neuer Eintrag auf dieser Ebene", nullptr, none, ImgItem, C::None},
     {"MenuItem_NewSubItem", u"Neuer untergeordneter Eintrag", nullptr, none, ImgItem, C::None},
+    // Beside the mouse's double click and drag: the same for the keyboard.
+    {"MenuItem_EditItem", u"Bearbeiten", u"Den markierten Eintrag bearbeiten",
+     ctrl(Qt::Key_E), noIcon, C::None},
+    {"MenuItem_AddToTray", u"In die Ablagemappe", u"Die markierten Elemente in die Ablagemappe legen",
+     ctrl(Qt::Key_M), ImgTray, C::None},
     {"MenuItem_RenameItem", u"Eintrag umbenennen", nullptr, none, noIcon, C::None},
     {"MenuItem_DelItem", u"Eintrag löschen", nullptr, none, ImgDelete, C::None},
 };

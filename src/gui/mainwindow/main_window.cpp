@@ -188,7 +188,12 @@ void MainWindow::createTreeMenu()
     PopupMenu_Items->addActions({command("MenuItem_NewTopItem"), command("MenuItem_NewItem"),
                                  command("MenuItem_NewSubItem")});
     PopupMenu_Items->addSeparator()->setObjectName(QStringLiteral("N2"));
-    PopupMenu_Items->addActions({command("MenuItem_RenameItem"), command("MenuItem_DelItem")});
+    PopupMenu_Items->addActions({command("MenuItem_EditItem"), command("MenuItem_RenameItem"),
+                                 command("MenuItem_DelItem")});
+    PopupMenu_Items->addSeparator()->setObjectName(QStringLiteral("N3"));
+    PopupMenu_Items->addAction(command("MenuItem_AddToTray"));
+    // Their keys work wherever the main window has the focus, not only in the open menu.
+    addActions({command("MenuItem_EditItem"), command("MenuItem_AddToTray")});
 }
 
 void MainWindow::connectCommands()
@@ -205,6 +210,8 @@ void MainWindow::connectCommands()
         {"MenuItem_NewItem", [=, this] { NewItem(parentOfPopupNode()); }},
         {"MenuItem_NewSubKey", [this] { NewKey(m_popupNode); }},
         {"MenuItem_NewSubItem", [this] { NewItem(m_popupNode); }},
+        {"MenuItem_EditItem", [this] { TreeView_ItemsDblClick(); }},
+        {"MenuItem_AddToTray", [this] { m_document.addToTray(selectedNodes()); }},
         {"MenuItem_RenameItem", [this] { MenuItem_RenameItemClick(); }},
         {"MenuItem_DelItem", [this] { DeleteSelected(); }},
         {"MenuItem_CopyText", [this] { MenuItem_CopyTextClick(); }},
