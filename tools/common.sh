@@ -29,6 +29,13 @@ lexora_build() {
     cmake --build "$dir" --parallel "$(nproc)"
 }
 
+# lexora_build_release TARGET: builds one target in Release, in build/release.
+lexora_build_release() {
+    local build="$LEXORA_ROOT/build/release"
+    cmake -S "$LEXORA_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    cmake --build "$build" --parallel "$(nproc)" --target "$1"
+}
+
 # Runs a command with a display: the current one, or a virtual one from Xvfb. Without -noreset
 # Xvfb resets whenever its last client leaves, and a test connecting during that reset is
 # refused ("could not connect to display").

@@ -8,7 +8,6 @@ LEXORA_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$LEXORA_ROOT/tools/common.sh"
 
 lexora_install_packages
+lexora_build_release safety_net_kills
 build="$LEXORA_ROOT/build/release"
-cmake -S "$LEXORA_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --parallel "$(nproc)" --target safety_net_kills
 "$build/tests/safety_net_kills" --kills "${KILLS:-100}" --items 100000 --longest-ms 5000 "$@"

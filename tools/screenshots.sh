@@ -7,9 +7,8 @@ LEXORA_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$LEXORA_ROOT/tools/common.sh"
 
 lexora_install_packages
+lexora_build_release lexora_screenshots
 build="$LEXORA_ROOT/build/release"
-cmake -S "$LEXORA_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --parallel "$(nproc)" --target lexora_screenshots
 
 pictures=$(mktemp -d)
 trap 'rm -rf "$pictures"' EXIT

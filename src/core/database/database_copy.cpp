@@ -16,6 +16,12 @@ struct Counterparts {
     std::unordered_map<const Node *, Node *> tray;
 };
 
+TTemplate *counterpartIn(const Counterparts &counterparts, const TTemplate *tmpl)
+{
+    const auto found = counterparts.templates.find(tmpl);
+    return found != counterparts.templates.end() ? found->second : nullptr;
+}
+
 // Copies subtrees; one per thread.
 class SubtreeCopier {
 public:
@@ -35,9 +41,8 @@ private:
     {
         auto &[from, to] = m_lastFound[list];
         if (tmpl != from) {
-            const auto found = m_counterparts.templates.find(tmpl);
             from = tmpl;
-            to = found != m_counterparts.templates.end() ? found->second : nullptr;
+            to = counterpartIn(m_counterparts, tmpl);
         }
         return to;
     }
@@ -109,8 +114,7 @@ private:
             to.push_back(std::make_unique<TTemplate>(*tmpl));
             m_counterparts.templates.emplace(tmpl.get(), to.back().get());
         }
-        const auto found = m_counterparts.templates.find(m_from.defaultTemplate(list));
-        m_to.defaultTemplate(list) = found != m_counterparts.templates.end() ? found->second : nullptr;
+        m_to.defaultTemplate(list) = counterpartIn(m_counterparts, m_from.defaultTemplate(list));
     }
 
     // The top-level subtrees in two halves, the second half on a thread of its own: the copy
@@ -121,21 +125,22 @@ private:
         const Node &from = m_from.topLevel();
         const int count = from.childCount();
         const int half = count / 2;
-        std::vector<std::unique_ptr<Node>> secondHalf(std::size_t(count - half));
+        std::vector<std::unique_ptr<Node>> copies(static_cast<std::size_t>(count));
+        const auto copyRange = [&](int first, int last) {
+            SubtreeCopier copier(m_counterparts);
+            for (int i = first; i < last; ++i)
+                copies[std::size_t(i)] = copier.copy(*from.child(i));
+        };
         std::exception_ptr failed;
         std::thread worker([&] {
             try {
-                SubtreeCopier copier(m_counterparts);
-                for (int i = half; i < count; ++i)
-                    secondHalf[std::size_t(i - half)] = copier.copy(*from.child(i));
+                copyRange(half, count);
             } catch (...) {
                 failed = std::current_exception();
             }
         });
         try {
-            SubtreeCopier copier(m_counterparts);
-            for (int i = 0; i < half; ++i)
-                m_to.topLevel().insertChild(i, copier.copy(*from.child(i)));
+            copyRange(0, half);
         } catch (...) {
             worker.join();
             throw;
@@ -143,7 +148,7 @@ private:
         worker.join();
         if (failed)
             std::rethrow_exception(failed);
-        for (auto &node : secondHalf)
+        for (auto &node : copies)
             m_to.topLevel().insertChild(m_to.topLevel().childCount(), std::move(node));
     }
 
