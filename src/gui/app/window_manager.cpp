@@ -31,6 +31,7 @@
 #include "support/error.h"
 #include "support/failure_report.h"
 #include "support/status_hints.h"
+#include "support/topmost_windows.h"
 #include "support/user_prompt.h"
 #include "templates/template_manager.h"
 #include "tray/tray_window.h"
@@ -52,6 +53,7 @@ WindowManager::WindowManager(const QString &homeFolder, UserPrompt &prompt,
     : QObject(parent), m_homeFolder(homeFolder), m_prompt(prompt), m_fileDialogs(fileDialogs)
 {
     m_templatesFolder = setUpTemplatesFolder(m_homeFolder);
+    m_topmostWindows = std::make_unique<TopmostWindows>();
     m_instance = std::make_unique<InstanceFolder>(m_homeFolder);
     m_openFile = std::make_unique<OpenFileRecord>(*m_instance);
     m_progress = std::make_unique<ProgressWindow>();

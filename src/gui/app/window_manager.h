@@ -37,6 +37,7 @@ class ImportWindow;
 class AboutBox;
 class MainWindow;
 class TQZUpdateFile;
+class TopmostWindows;
 class UserPrompt;
 
 // The program's windows and what they share: the Document, the settings, the instance's folder
@@ -136,6 +137,7 @@ private:
     bool m_ended = false;
     // In this order, so that the windows go first, then the document with the included files'
     // bytes, and the instance's folder last.
+    std::unique_ptr<TopmostWindows> m_topmostWindows;
     std::unique_ptr<InstanceFolder> m_instance;
     std::unique_ptr<OpenFileRecord> m_openFile;
     std::unique_ptr<ProgressWindow> m_progress; // a window of its own, centred on the screen
