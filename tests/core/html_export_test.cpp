@@ -504,3 +504,72 @@ TEST_F(HtmlExport, AFileThatCannotBeWrittenShowsTheFailure)
     EXPECT_EQ(prompt.shown()[1].text, QStringLiteral("Die Ausgabedatei konnte nicht erstellt werden."));
     EXPECT_TRUE(QFileInfo(options.fileName).isDir());
 }
+
+// The export must show its pictures and file links wherever it is moved and after the program
+// (and its included-files folder) is gone: the files the pages name go into "<name>-Dateien"
+// beside the page, referred to relatively; files no page names stay out; an earlier export's
+// copy is replaced by the file as it is now; the closing message names the folder.
+TEST_F(HtmlExport, IncludedFilesThePagesUseAreCopiedBesideThePage)
+{
+    db.IncludedFilesFolder = path(QStringLiteral("Included Files/1/"));
+    ASSERT_TRUE(QDir().mkpath(db.IncludedFilesFolder));
+    const auto include = [&](const char *name, const QByteArray &bytes) {
+        QFile file(db.IncludedFilesFolder + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        db.IncludedFiles.push_back(
+            std::make_unique<TInclFile>(TInclFile{name, qint32(bytes.size())}));
+    };
+    include("bild.png", "PNG-Bytes");
+    include("\xE4nderung.pdf", "PDF");
+    include("unbenutzt.txt", "nie gezeigt");
+    item(db.topLevel(), "Bild", "<img src=\"%file%bild.png>\">");
+    Node &key = *db.topLevel().appendChild("Ordner");
+    item(key, "Datei", "<a href=\"%file%\xE4nderung.pdf>\">pdf</a><img src=\"%file%fehlt.png>\">");
+    // A copy left by an earlier export holds old bytes.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("out-Dateien"))));
+    QFile old(path(QStringLiteral("out-Dateien/bild.png")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("alt");
+    old.close();
+
+    const QByteArray page = exported();
+    EXPECT_TRUE(page.contains("<img src=\"out-Dateien/bild.png\">"));
+    EXPECT_TRUE(page.contains("<a href=\"out-Dateien/\xE4nderung.pdf\">"));
+    EXPECT_FALSE(page.contains("Included Files"));
+    EXPECT_EQ(QDir(path(QStringLiteral("out-Dateien"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("bild.png"), QStringLiteral("änderung.pdf")}));
+    EXPECT_EQ(readFile(path(QStringLiteral("out-Dateien/bild.png"))), "PNG-Bytes");
+    EXPECT_EQ(readFile(path(QStringLiteral("out-Dateien/änderung.pdf"))), "PDF");
+    EXPECT_TRUE(prompt.shown().last().text.startsWith(
+        QStringLiteral("Die Datenbank wurde exportiert.\r\nDie eingebundenen Dateien, die sie "
+                       "zeigt, liegen im Ordner »out-Dateien« neben der HTML-Datei; verschieben "
+                       "Sie beide zusammen.\r\n\r\nHinweise:")));
+}
+
+// A page whose file name holds a markup character still links to its folder, and an export
+// without included files makes no folder and says nothing of one.
+TEST_F(HtmlExport, TheFilesFolderFollowsTheFileNameAndIsMadeOnlyWhenNeeded)
+{
+    db.IncludedFilesFolder = path(QStringLiteral("inc/"));
+    ASSERT_TRUE(QDir().mkpath(db.IncludedFilesFolder));
+    QFile file(db.IncludedFilesFolder + QStringLiteral("a.png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("A");
+    file.close();
+    db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"a.png", 1}));
+    Node *shown = item(db.topLevel(), "Bild", "<img src=\"%file%a.png>\">");
+
+    HtmlExportOptions options;
+    options.fileName = path(QStringLiteral("R&D neu.html"));
+    ASSERT_EQ(run(options).outcome, HtmlExportResult::Exported);
+    EXPECT_TRUE(readFile(options.fileName)
+                    .contains("<img src=\"R&amp;D neu-Dateien/a.png\">"));
+    EXPECT_EQ(readFile(path(QStringLiteral("R&D neu-Dateien/a.png"))), "A");
+
+    shown->item()->Code = "kein Bild";
+    options.fileName = path(QStringLiteral("ohne.html"));
+    ASSERT_EQ(run(options).outcome, HtmlExportResult::Exported);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("ohne-Dateien"))));
+    EXPECT_FALSE(prompt.shown().last().text.contains(QStringLiteral("Ordner")));
+}

@@ -2,6 +2,7 @@
 
 #include "database/win1252.h"
 #include "exchange/line_writer.h"
+#include "exchange/page_export.h"
 #include "render/html_text.h"
 #include "render/page_builder.h"
 #include "support/atomic_file.h"
@@ -11,10 +12,12 @@
 #include "text/code_field_text.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <vector>
 
 namespace lexora {
@@ -175,7 +178,8 @@ QByteArray scriptArgument(const Text &name)
 }
 
 // The tree, depth first with an explicit stack so that deep trees cannot exhaust the call stack.
-void writeTree(const Database &db, LineWriter &out, Progress &progress)
+void writeTree(const Database &db, const IncludedFileLinks &links, LineWriter &out,
+               Progress &progress)
 {
     struct Open {
         const Node *key;
@@ -202,7 +206,7 @@ void writeTree(const Database &db, LineWriter &out, Progress &progress)
             // Children of an item are not exported.
             out.line(level, "openItem" + scriptArgument(node.name()));
             out.line(level + 1, "</script>");
-            out.raw(BuildNodePage(db, node));
+            out.raw(BuildNodePage(db, node, &links));
             out.raw("\r\n");
             out.line(level + 1, "<script>");
             out.line(level, "closeItem();");
@@ -215,7 +219,7 @@ void writeTree(const Database &db, LineWriter &out, Progress &progress)
 }
 
 void writePage(const Database &db, const HtmlExportOptions &options, const QByteArray &family,
-               LineWriter &out, Progress &progress)
+               const IncludedFileLinks &links, LineWriter &out, Progress &progress)
 {
     // The title is text: escaped first, then a character that Windows-1252 lacks is kept as its
     // character reference, which the browser shows as typed, instead of turning into "?".
@@ -245,12 +249,29 @@ void writePage(const Database &db, const HtmlExportOptions &options, const QByte
                 "id=\"progress\" style=\"margin:0; padding:0; width:0\">0</span> %</div>");
     out.line(2, "<div id=\"database\" style=\"display:none\">");
     out.line(3, "<script>");
-    writeTree(db, out, progress);
+    writeTree(db, links, out, progress);
     out.line(3, "</script>");
     out.line(2, "</div>");
     out.line(1, "</body>");
     out.line(0, "</html>");
     out.flush();
+}
+
+// The included files the pages named, copied into filesDir; a copy of an earlier export is
+// replaced, so that the export shows the files as they are now. Throws Error when one cannot be
+// written.
+void copyIncludedFiles(const Database &db, const std::set<Text> &names, const QString &filesDir)
+{
+    if (names.empty())
+        return;
+    if (!QDir().mkpath(filesDir))
+        throw Error(Error::Kind::IoError, filesDir);
+    for (const Text &name : names) {
+        const QString target = filesDir + win1252::toUnicode(name);
+        QFile::remove(target);
+        if (!QFile::copy(db.includedFilePath(name), target))
+            throw Error(Error::Kind::IoError, target);
+    }
 }
 
 // The checks of the output path; returns the message for the input field, empty when it passes.
@@ -311,6 +332,13 @@ HtmlExportResult ExportDatabaseHTML(const Database &db, const HtmlExportOptions 
     if (family.isEmpty())
         family = QStringLiteral("sans-serif");
 
+    // The pages refer to the included files they show in a folder beside the HTML file, so that
+    // the export works wherever it is moved, long after the program has ended.
+    const QString filesFolder = exportFilesFolderName(options.fileName);
+    std::set<Text> usedFiles;
+    const IncludedFileLinks links{codeFromField(escapeHtml(filesFolder + QLatin1Char('/'))),
+                                  &usedFiles};
+
     bool written = false;
     try {
         // Written to a temporary file and put in place at the end: a failed export leaves an
@@ -323,8 +351,11 @@ HtmlExportResult ExportDatabaseHTML(const Database &db, const HtmlExportOptions 
                                 QStringLiteral("Daten werden exportiert..."),
                                 countNodes(db.topLevel()));
             LineWriter out(file.device());
-            writePage(db, options, win1252::fromUnicode(family), out, progress);
+            writePage(db, options, win1252::fromUnicode(family), links, out, progress);
         }
+        copyIncludedFiles(db, usedFiles,
+                          QFileInfo(options.fileName).path() + QLatin1Char('/') + filesFolder
+                              + QLatin1Char('/'));
         written = file.commit();
     } catch (const Error &) {
         written = false;
@@ -334,9 +365,16 @@ HtmlExportResult ExportDatabaseHTML(const Database &db, const HtmlExportOptions 
                        QStringLiteral("Die Ausgabedatei konnte nicht erstellt werden."));
         return {HtmlExportResult::Failed, {}};
     }
+    const QString filesNote =
+        usedFiles.empty() ? QString()
+                          : QStringLiteral("\r\nDie eingebundenen Dateien, die sie zeigt, liegen im "
+                                           "Ordner »%1« neben der HTML-Datei; verschieben Sie "
+                                           "beide zusammen.")
+                                .arg(filesFolder);
     prompt.message(
         UserPrompt::Icon::Information, QStringLiteral("Vorgang abgeschlossen"),
-        QStringLiteral("Die Datenbank wurde exportiert.\r\n\r\nHinweise:\r\n"
+        QStringLiteral("Die Datenbank wurde exportiert.") + filesNote
+            + QStringLiteral("\r\n\r\nHinweise:\r\n"
                        "- Fehlerhafter HTML-Code eines einzigen Eintrags kann zur fehlerhaften "
                        "Darstellung der gesamten Datenbank führen.\r\n"
                        "- Bei älteren Browsern können Darstellungsfehler auftreten."));

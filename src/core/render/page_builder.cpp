@@ -49,7 +49,7 @@ class RenderContext {
 public:
     // pageSize: the size of the text and templates the page is built from.
     RenderContext(const Database &db, PageTemplates templates, const Node &node,
-                  const TTipItem *item, qsizetype pageSize);
+                  const TTipItem *item, qsizetype pageSize, const IncludedFileLinks *links);
 
     Text ExpandText(const Text &text, bool lineBreaks, bool wrap);
     // Whether the page ran out of budget and was cut.
@@ -73,6 +73,7 @@ private:
     const PageTemplates m_templates;
     const Node &m_node;
     const TTipItem *m_item;
+    const IncludedFileLinks *m_links;
     std::vector<const Node *> m_ancestors; // the parent first, the top-level ancestor last
     // The values of the plain placeholders, made once for all nested expansions. Names, users
     // and paths are text, not markup: they are inserted escaped, so that the page shows them
@@ -88,8 +89,9 @@ private:
 };
 
 RenderContext::RenderContext(const Database &db, PageTemplates templates, const Node &node,
-                             const TTipItem *item, qsizetype pageSize)
-    : m_db(db), m_templates(templates), m_node(node), m_item(item),
+                             const TTipItem *item, qsizetype pageSize,
+                             const IncludedFileLinks *links)
+    : m_db(db), m_templates(templates), m_node(node), m_item(item), m_links(links),
       m_pageLimit(pageSize + PageBudgetFixed + PageBudgetPerByte * pageSize),
       m_budget(PageBudgetFixed + PageBudgetPerByte * pageSize)
 {
@@ -208,6 +210,11 @@ Text RenderContext::includedFile(const Text &name) const
 {
     if (!m_db.FindIncludedFile(name))
         return {};
+    if (m_links) {
+        if (m_links->used)
+            m_links->used->insert(name);
+        return m_links->folder + name;
+    }
     return win1252::fromUnicode(m_db.IncludedFilesFolder) + name;
 }
 
@@ -309,22 +316,23 @@ Text cutNote(qsizetype pageLimit)
 } // namespace
 
 Text BuildPage(const Database &db, const Text &code, PageTemplates templates, const Node &node,
-               const TTipItem *item, bool autoFormat)
+               const TTipItem *item, bool autoFormat, const IncludedFileLinks *links)
 {
     const qsizetype pageSize = code.size() + (templates.html ? templates.html->Code.size() : 0);
-    RenderContext context(db, templates, node, item, pageSize);
+    RenderContext context(db, templates, node, item, pageSize, links);
     Text page = context.ExpandText(code, autoFormat, true);
     if (context.isCut())
         page += cutNote(context.pageLimit());
     return page;
 }
 
-Text BuildNodePage(const Database &db, const Node &node)
+Text BuildNodePage(const Database &db, const Node &node, const IncludedFileLinks *links)
 {
     if (const TTipItem *item = node.item())
         return BuildPage(db, item->Code, {item->HTMLTemplate, item->CSSTemplate}, node, item,
-                         item->AutoFormat);
-    return BuildPage(db, {}, {db.DefaultHTMLTemplate, db.DefaultCSSTemplate}, node, nullptr, true);
+                         item->AutoFormat, links);
+    return BuildPage(db, {}, {db.DefaultHTMLTemplate, db.DefaultCSSTemplate}, node, nullptr, true,
+                     links);
 }
 
 } // namespace lexora
