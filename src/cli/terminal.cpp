@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <termios.h>
 #include <unistd.h>
@@ -59,25 +60,48 @@ void TerminalPrompt::message(Icon, const QString &caption, const QString &text)
 UserPrompt::Answer TerminalPrompt::question(const QString &caption, const QString &text,
                                             Buttons buttons, Icon)
 {
-    const bool withCancel = buttons == Buttons::YesNoCancel;
-    const bool withDiscard = buttons == Buttons::YesNoDiscard;
+    return ask(caption, text, buttons, false).answer;
+}
+
+UserPrompt::Decision TerminalPrompt::questionForAll(const QString &caption, const QString &text,
+                                                    Buttons buttons)
+{
+    return ask(caption, text, buttons, true);
+}
+
+UserPrompt::Decision TerminalPrompt::ask(const QString &caption, const QString &text,
+                                         Buttons buttons, bool offerForAll)
+{
+    struct Choice {
+        const char *letter;
+        const char *word;
+        Answer answer;
+    };
+    std::vector<Choice> choices{{"j", "ja", Answer::Yes}, {"n", "nein", Answer::No}};
+    if (buttons == Buttons::YesNoCancel)
+        choices.push_back({"a", "abbrechen", Answer::Cancel});
+    if (buttons == Buttons::YesNoDiscard)
+        choices.push_back({"v", "verwerfen", Answer::Discard});
+    if (buttons == Buttons::YesNoKeepBoth)
+        choices.push_back({"b", "beide", Answer::KeepBoth});
+    QString letters;
+    for (const Choice &c : choices)
+        letters += (letters.isEmpty() ? QString() : QStringLiteral("/")) + QLatin1String(c.letter);
+    const QString hint = offerForAll ? QStringLiteral(" [%1, mit \"!\" für alle] ").arg(letters)
+                                     : QStringLiteral(" [%1] ").arg(letters);
     for (;;) {
-        printErr(caption + QStringLiteral(": ") + text
-                 + (withCancel    ? QStringLiteral(" [j/n/a] ")
-                    : withDiscard ? QStringLiteral(" [j/n/v] ")
-                                  : QStringLiteral(" [j/n] ")));
+        printErr(caption + QStringLiteral(": ") + text + hint);
         const std::optional<std::string> line = readLine();
+        // Without an answer nothing is changed, and the question is not asked again.
         if (!line)
-            return withCancel ? Answer::Cancel : Answer::No;
-        const QString answer = QString::fromStdString(*line).trimmed().toLower();
-        if (answer == QLatin1String("j") || answer == QLatin1String("ja"))
-            return Answer::Yes;
-        if (answer == QLatin1String("n") || answer == QLatin1String("nein"))
-            return Answer::No;
-        if (withCancel && (answer == QLatin1String("a") || answer == QLatin1String("abbrechen")))
-            return Answer::Cancel;
-        if (withDiscard && (answer == QLatin1String("v") || answer == QLatin1String("verwerfen")))
-            return Answer::Discard;
+            return {buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No, true};
+        QString answer = QString::fromStdString(*line).trimmed().toLower();
+        const bool forAll = offerForAll && answer.endsWith(QLatin1Char('!'));
+        if (forAll)
+            answer.chop(1);
+        for (const Choice &c : choices)
+            if (answer == QLatin1String(c.letter) || answer == QLatin1String(c.word))
+                return {c.answer, forAll};
     }
 }
 

@@ -16,9 +16,14 @@ public:
     void message(Icon icon, const QString &caption, const QString &text) override;
     Answer question(const QString &caption, const QString &text, Buttons buttons,
                     Icon icon = Icon::Question) override;
+    // The answer may end in "!": it then holds for all that follow.
+    Decision questionForAll(const QString &caption, const QString &text,
+                            Buttons buttons) override;
     QByteArray password(const QString &caption, const QString &prompt) override;
 
 private:
+    Decision ask(const QString &caption, const QString &text, Buttons buttons, bool offerForAll);
+
     QString m_passwordFile;
 };
 

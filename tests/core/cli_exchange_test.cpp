@@ -6,6 +6,7 @@
 #include "support/scripted_prompt.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -183,4 +184,59 @@ TEST_F(CliExchange, ImportOfRefusedSourcesFailsAndNamesThem)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("Nicht importiert wurden:\r\n" + text.toUtf8())) << run.err.constData();
     EXPECT_EQ(topLevel(target), "Alpha,Zeta");
+}
+
+// An included file of a taken name: the terminal asks, "!" makes the answer hold for all, and
+// without an answer (the input ends) the database keeps its own file.
+TEST_F(CliExchange, ImportAsksBeforeReplacingAnIncludedFile)
+{
+    const auto withFiles = [&](const QString &name, const QByteArray &bytes) {
+        Database db;
+        db.IncludedFilesFolder = path(name + QStringLiteral("-dateien/"));
+        QDir().mkpath(db.IncludedFilesFolder);
+        for (const char *file : {"a.png", "b.png"}) {
+            writeFileBytes(db.includedFilePath(file), bytes + file);
+            db.IncludedFiles.push_back(
+                std::make_unique<TInclFile>(TInclFile{file, qint32(bytes.size() + 5)}));
+        }
+        NoProgress progress;
+        SaveDatabase(db, path(name), false, progress);
+        return path(name);
+    };
+    const QString source = withFiles(QStringLiteral("quelle.lxd"), "neu ");
+    const auto filesOf = [&](const QString &file) {
+        Database db;
+        db.IncludedFilesFolder = path(QStringLiteral("laden-%1/").arg(QFileInfo(file).fileName()));
+        test::ScriptedPrompt prompt;
+        NoProgress progress;
+        EXPECT_EQ(LoadDatabase(db, file, lpAll, prompt, progress), LoadResult::Read);
+        QByteArrayList files;
+        for (const auto &f : db.IncludedFiles)
+            files.append(f->Name + ":" + readFileBytes(db.includedFilePath(f->Name)));
+        return files.join(',');
+    };
+    const struct {
+        const char *name;
+        QByteArray input;
+        int questions;
+        const char *files;
+    } cases[] = {
+        {"no answer", "", 1, "a.png:alt a.png,b.png:alt b.png"},
+        {"one by one", "j\nb\n", 2, "a.png:neu a.png,b (2).png:neu b.png,b.png:alt b.png"},
+        {"for all", "beide!\n", 1,
+         "a (2).png:neu a.png,a.png:alt a.png,b (2).png:neu b.png,b.png:alt b.png"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = withFiles(QStringLiteral("%1.lxd").arg(c.name), "alt ");
+        const test::CliRun run =
+            runCli({QStringLiteral("import"), target, source, QStringLiteral("--parts"),
+                    QStringLiteral("files")},
+                   {}, c.input);
+        ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+        EXPECT_EQ(run.err.count("ist bereits vorhanden. Ersetzen? [j/n/b, mit \"!\" f\xC3\xBCr alle]"),
+                  c.questions)
+            << run.err.constData();
+        EXPECT_EQ(filesOf(target), c.files);
+    }
 }

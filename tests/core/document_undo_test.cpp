@@ -102,7 +102,7 @@ QString writeImportSource(const QString &folder)
     item(key->appendChild("ASCII 255"), "importiert");
     Node *newKey = key->appendChild("Aus dem Import");
     item(newKey->appendChild("Unten"), "unten");
-    item(db.topLevel().appendChild("A oben"), "oben");
+    item(db.topLevel().appendChild("A oben"), "oben %file%bild.png>");
     addIncludedFile(db, "bild.png", "ersetzt");
     addIncludedFile(db, "neu.txt", "neue Datei");
     const QString path = folder + QStringLiteral("/import.lxd");
@@ -166,7 +166,19 @@ TEST_F(DocumentUndoTest, EveryKindOfChangeIsTakenBackAndDoneAgainExactly)
         {"Ändern der Verschlüsselung",
          [&] { doc->setEncryption(true, EncryptionMode::Compatible, SecretBytes("geheim")); },
          false},
-        {"Import von 1 Datenbank", [&] { doc->importDatabases({importFile}, ImportableParts); }},
+        {"Import von 1 Datenbank",
+         [&] {
+             prompt.answer(UserPrompt::Answer::Yes);
+             doc->importDatabases({importFile}, ImportableParts);
+         }},
+        // The imported file kept beside the database's, and the imported item pointed at it.
+        {"Import von 1 Datenbank",
+         [&] {
+             prompt.answer(UserPrompt::Answer::KeepBoth);
+             doc->importDatabases({importFile}, ImportableParts);
+             ASSERT_NE(file("bild (2).png"), nullptr);
+             ASSERT_EQ(node("A oben")->item()->Code, "oben %file%bild (2).png>");
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,6 +343,7 @@ TEST_F(DocumentUndoTest, AnImportWithARefusedFileIsTakenBackExactly)
 {
     const std::string before = state();
     const QString notADatabase = sourceFile("kein.lxd", "kein Lexora");
+    prompt.answer(UserPrompt::Answer::Yes);
     const ImportResult result =
         doc->importDatabases({writeImportSource(dir.path()), notADatabase}, ImportableParts);
     EXPECT_EQ(result.refused, QStringList{notADatabase});

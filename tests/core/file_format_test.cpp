@@ -437,10 +437,13 @@ TEST_F(FileFormatMerge, TemplatesAreMergedByName)
     EXPECT_EQ(t.TrayNodes, std::vector<Node *>{m.i});
 }
 
-TEST_F(FileFormatMerge, IncludedFilesReplaceThoseOfTheSameName)
+TEST_F(FileFormatMerge, IncludedFilesReplaceThoseOfTheSameNameAfterYes)
 {
     MergeCase m = make();
+    prompt.answer(UserPrompt::Answer::Yes);
     ASSERT_TRUE(load(*m.target, m.sourceFile, lpIncludedFiles));
+    EXPECT_EQ(prompt.shown().first().text,
+              QStringLiteral("Die eingebundene Datei »x.txt« ist bereits vorhanden. Ersetzen?"));
     Database &t = *m.target;
     ASSERT_EQ(t.IncludedFiles.size(), 2u);
     EXPECT_EQ(t.IncludedFiles[0]->Name, "x.txt");

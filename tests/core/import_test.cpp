@@ -308,7 +308,7 @@ TEST_F(Import, TemplatesAreReplacedInPlaceThenSortedAndDefaultsStay)
     EXPECT_EQ(db.DefaultCSSTemplate->Name, "CSS");
 }
 
-TEST_F(Import, IncludedFilesReplaceTheirNamesakeAndAreSorted)
+TEST_F(Import, IncludedFilesReplaceTheirNamesakeAfterYesAndAreSorted)
 {
     addIncluded(db, "Z.txt", "zett");
     addIncluded(db, "a.txt", "alt");
@@ -316,7 +316,10 @@ TEST_F(Import, IncludedFilesReplaceTheirNamesakeAndAreSorted)
         addIncluded(src, "b.txt", "bee");
         addIncluded(src, "a.txt", "neu und l\xE4nger");
     });
+    prompt.answer(UserPrompt::Answer::Yes);
     ASSERT_FALSE(import({file}, lpIncludedFiles).inputError);
+    EXPECT_EQ(prompt.shown().first().text,
+              QStringLiteral("Die eingebundene Datei »a.txt« ist bereits vorhanden. Ersetzen?"));
     QByteArrayList names;
     for (const auto &f : db.IncludedFiles)
         names.append(f->Name + ":" + QByteArray::number(f->Size));
@@ -324,6 +327,89 @@ TEST_F(Import, IncludedFilesReplaceTheirNamesakeAndAreSorted)
     EXPECT_EQ(readFileBytes(db.includedFilePath("a.txt")), "neu und l\xE4nger");
     EXPECT_EQ(readFileBytes(db.includedFilePath("b.txt")), "bee");
     EXPECT_EQ(childNames(db.topLevel()), "Rezepte,Zeta");
+}
+
+// A clash of names is the user's to decide, file by file or once for all: "Nein" keeps the
+// database's file, "Beide behalten" takes the imported one under a free name and points the
+// imported items and templates (not the database's own) at it. Equal bytes ask nothing.
+TEST_F(Import, AnIncludedFileOfATakenNameIsNeverReplacedWithoutAWord)
+{
+    using A = UserPrompt::Answer;
+    struct Case {
+        const char *name;
+        std::vector<std::pair<A, bool>> answers; // answer, for all
+        int questions;
+        const char *files;         // name:bytes of the database's included files afterwards
+        const char *importedCode;  // the imported item "Bild"
+        const char *importedTemplate;
+    };
+    const Case cases[] = {
+        {"each answered",
+         {{A::No, false}, {A::KeepBoth, false}},
+         2,
+         "bild (2).png:neues bild,bild (3).png:drittes,bild.png:altes bild,gleich.txt:gleich,"
+         "text.txt:alter text",
+         "<img src=\"%file%bild (3).png>\"><a href=\"%file%text.txt>\">",
+         "<img src=\"%file%bild (3).png>\">%text%"},
+        {"Ja for all",
+         {{A::Yes, true}},
+         1,
+         "bild (2).png:neues bild,bild.png:drittes,gleich.txt:gleich,text.txt:neuer text",
+         "<img src=\"%file%bild.png>\"><a href=\"%file%text.txt>\">",
+         "<img src=\"%file%bild.png>\">%text%"},
+        {"Beide behalten for all",
+         {{A::KeepBoth, true}},
+         1,
+         "bild (2).png:neues bild,bild (3).png:drittes,bild.png:altes bild,gleich.txt:gleich,"
+         "text (2).txt:neuer text,text.txt:alter text",
+         "<img src=\"%file%bild (3).png>\"><a href=\"%file%text (2).txt>\">",
+         "<img src=\"%file%bild (3).png>\">%text%"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.ClearDatabase();
+        db.IncludedFilesFolder = dir.path() + QStringLiteral("/offen-%1/").arg(c.name);
+        QDir().mkpath(db.IncludedFilesFolder);
+        addIncluded(db, "bild.png", "altes bild");
+        addIncluded(db, "bild (2).png", "neues bild"); // the first free name is taken
+        addIncluded(db, "text.txt", "alter text");
+        addIncluded(db, "gleich.txt", "gleich");
+        Node *own = addItem(db.topLevel(), "Eigen", "<img src=\"%file%bild.png>\">");
+        const QString file = source(QStringLiteral("%1.lxd").arg(c.name), [](Database &src) {
+            addIncluded(src, "text.txt", "neuer text");
+            addIncluded(src, "bild.png", "drittes");
+            addIncluded(src, "gleich.txt", "gleich");
+            TTemplate *frame =
+                addTemplate(src, HtmlTemplates, "Rahmen", "<img src=\"%file%bild.png>\">%text%");
+            addItem(src.topLevel(), "Bild",
+                    "<img src=\"%file%bild.png>\"><a href=\"%file%text.txt>\">")
+                ->item()
+                ->HTMLTemplate = frame;
+        });
+        prompt = {};
+        for (const auto &[answer, forAll] : c.answers) {
+            if (forAll)
+                prompt.answerForAll(answer);
+            else
+                prompt.answer(answer);
+        }
+        ASSERT_FALSE(import({file}, lpAll & ~lpDefaultsAndTray).inputError);
+        EXPECT_TRUE(prompt.allAnswersUsed());
+        int questions = 0;
+        for (const auto &shown : prompt.shown())
+            questions += shown.kind == QStringLiteral("questionForAll");
+        EXPECT_EQ(questions, c.questions);
+        QByteArrayList files;
+        for (const auto &f : db.IncludedFiles)
+            files.append(f->Name + ":" + readFileBytes(db.includedFilePath(f->Name)));
+        EXPECT_EQ(files.join(','), c.files);
+        EXPECT_EQ(find({"Bild"})->item()->Code, c.importedCode);
+        EXPECT_EQ(db.FindTemplate(HtmlTemplates, "Rahmen")->Code, c.importedTemplate);
+        EXPECT_EQ(own->item()->Code, "<img src=\"%file%bild.png>\">");
+        EXPECT_EQ(QDir(db.IncludedFilesFolder).entryList(QDir::Files | QDir::Hidden).size(),
+                  db.IncludedFiles.size())
+            << "no waiting bytes are left";
+    }
 }
 
 TEST_F(Import, WithoutIncludedFilesTheirBytesAreSkipped)

@@ -4,6 +4,7 @@
 #include "support/gui_modal.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -72,6 +73,52 @@ TEST_F(GuiPromptTest, QuestionsHaveGermanButtons)
         EXPECT_EQ(m_icon, QMessageBox::Question);
         EXPECT_EQ(m_buttons.size(), c.buttons == UserPrompt::Buttons::YesNo ? 2 : 3);
         EXPECT_TRUE(m_buttons.contains(QStringLiteral("Ja")) && m_buttons.contains(QStringLiteral("Nein")));
+    }
+}
+
+// A question that may come for many files: "Beide behalten" beside Ja and Nein, and "Für alle"
+// whose tick comes back with the answer; Escape keeps what is there.
+TEST_F(GuiPromptTest, AQuestionForAllOffersKeepBothAndTheCheckBox)
+{
+    const struct {
+        const char *click; // nullptr: Escape
+        bool tick;
+        UserPrompt::Answer answer;
+    } cases[] = {
+        {"Beide behalten", true, UserPrompt::Answer::KeepBoth},
+        {"Beide behalten", false, UserPrompt::Answer::KeepBoth},
+        {"Ja", true, UserPrompt::Answer::Yes},
+        {"Nein", false, UserPrompt::Answer::No},
+        {nullptr, false, UserPrompt::Answer::No},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.click ? c.click : "Escape");
+        QString checkBoxText;
+        test::whenModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            ASSERT_NE(box, nullptr);
+            ASSERT_NE(box->checkBox(), nullptr);
+            checkBoxText = box->checkBox()->text();
+            box->checkBox()->setChecked(c.tick);
+            m_buttons.clear();
+            for (QAbstractButton *b : box->buttons())
+                m_buttons << b->text().remove(u'&');
+            if (!c.click)
+                return QTest::keyClick(box, Qt::Key_Escape);
+            for (QAbstractButton *b : box->buttons())
+                if (b->text().remove(u'&') == QString::fromUtf8(c.click))
+                    return b->click();
+        });
+        const UserPrompt::Decision d = m_prompt.questionForAll(
+            QStringLiteral("Datei existiert bereits"),
+            QStringLiteral("Die eingebundene Datei »bild.png« ist bereits vorhanden. Ersetzen?"),
+            UserPrompt::Buttons::YesNoKeepBoth);
+        EXPECT_EQ(d.answer, c.answer);
+        EXPECT_EQ(d.forAll, c.tick);
+        EXPECT_EQ(checkBoxText, QStringLiteral("Für alle"));
+        m_buttons.sort();
+        EXPECT_EQ(m_buttons, (QStringList{QStringLiteral("Beide behalten"), QStringLiteral("Ja"),
+                                          QStringLiteral("Nein")}));
     }
 }
 

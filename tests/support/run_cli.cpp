@@ -5,7 +5,7 @@
 
 namespace lexora::test {
 
-CliRun runCli(const QStringList &arguments, const QString &home)
+CliRun runCli(const QStringList &arguments, const QString &home, const QByteArray &input)
 {
     static QTemporaryDir testHome;
     QProcess process;
@@ -15,6 +15,7 @@ CliRun runCli(const QStringList &arguments, const QString &home)
     process.setProgram(QStringLiteral(LEXORA_CLI_PATH));
     process.setArguments(arguments);
     process.start();
+    process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(-1);
     CliRun run;

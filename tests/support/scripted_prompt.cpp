@@ -9,13 +9,24 @@ void ScriptedPrompt::message(Icon icon, const QString &caption, const QString &t
     m_shown.append({QStringLiteral("message"), caption, text, icon});
 }
 
-UserPrompt::Answer ScriptedPrompt::question(const QString &caption, const QString &text, Buttons,
-                                            Icon icon)
+UserPrompt::Answer ScriptedPrompt::question(const QString &caption, const QString &text,
+                                            Buttons buttons, Icon icon)
 {
     m_shown.append({QStringLiteral("question"), caption, text, icon});
     if (m_answers.isEmpty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
-        return Answer::Cancel;
+        return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No;
+    }
+    return m_answers.dequeue().answer;
+}
+
+UserPrompt::Decision ScriptedPrompt::questionForAll(const QString &caption, const QString &text,
+                                                    Buttons buttons)
+{
+    m_shown.append({QStringLiteral("questionForAll"), caption, text, Icon::Question});
+    if (m_answers.isEmpty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return {buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No, false};
     }
     return m_answers.dequeue();
 }

@@ -18,7 +18,9 @@ public:
         Icon icon = Icon::Information;
     };
 
-    void answer(Answer a) { m_answers.enqueue(a); }
+    void answer(Answer a) { m_answers.enqueue({a, false}); }
+    // An answer to questionForAll with "Für alle" ticked.
+    void answerForAll(Answer a) { m_answers.enqueue({a, true}); }
     void givePassword(const QByteArray &password) { m_passwords.enqueue(password); }
     // The answer to the next input box; nullopt cancels it.
     void giveInput(std::optional<QString> text) { m_inputs.enqueue(std::move(text)); }
@@ -26,6 +28,8 @@ public:
     void message(Icon icon, const QString &caption, const QString &text) override;
     Answer question(const QString &caption, const QString &text, Buttons buttons,
                     Icon icon = Icon::Question) override;
+    Decision questionForAll(const QString &caption, const QString &text,
+                            Buttons buttons) override;
     QByteArray password(const QString &caption, const QString &prompt) override;
     // Records the prompt with the preset after a line feed.
     std::optional<QString> input(const QString &caption, const QString &prompt,
@@ -37,7 +41,7 @@ public:
     { return m_answers.isEmpty() && m_passwords.isEmpty() && m_inputs.isEmpty(); }
 
 private:
-    QQueue<Answer> m_answers;
+    QQueue<Decision> m_answers;
     QQueue<QByteArray> m_passwords;
     QQueue<std::optional<QString>> m_inputs;
     QList<Shown> m_shown;

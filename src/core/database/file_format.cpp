@@ -6,6 +6,7 @@
 #include "database/value_reader.h"
 #include "database/value_writer.h"
 #include "database/win1252.h"
+#include "render/placeholders.h"
 #include "support/atomic_file.h"
 #include "support/error.h"
 #include "support/progress.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 
 #include <array>
 #include <optional>
@@ -219,7 +221,7 @@ public:
     Loader(Database &db, const QString &fileName, LoadParts parts, UserPrompt &prompt, MergeWatcher *watcher,
            Progress &progress)
         : m_db(db), m_fileName(fileName), m_parts(parts), m_prompt(prompt), m_progress(progress),
-          m_watcher(watcher)
+          m_watcher(watcher), m_mayClash(has(lpIncludedFiles) && !db.IncludedFiles.empty())
     {
     }
 
@@ -253,6 +255,7 @@ private:
         readTemplates(CssTemplates, lpCSSTemplates);
         readNodeList(nullptr, true, false, 0);
         readSections();
+        pointToFilesKeptBeside();
         m_db.DatabaseModified = false;
         return LoadResult::Read;
     }
@@ -508,6 +511,7 @@ private:
                 if (node && isNew) {
                     auto item = std::make_unique<TTipItem>();
                     readItem(*item);
+                    noteMerged(item.get());
                     node->setItem(std::move(item));
                 } else if (node && node->isItem() && has(lpExistingEntries)) {
                     // Overwritten in place: the record keeps its identity.
@@ -516,6 +520,7 @@ private:
                     if (m_watcher)
                         m_watcher->itemOverwriting(node);
                     *node->item() = std::move(item);
+                    noteMerged(node->item());
                 } else {
                     for (int i = 0; i < 8; ++i)
                         m_reader->skipValue();
@@ -592,11 +597,14 @@ private:
             m_filesWriter.emplace(m_db.IncludedFilesFolder);
             for (const auto &file : m_db.IncludedFiles)
                 m_includedFiles.insert(file->Name, file.get());
+            if (m_mayClash)
+                for (const auto &file : m_db.IncludedFiles)
+                    m_namesBefore.insert(file->Name);
         }
-        // Names stay unique: a file of a name the database has already replaces that one.
         TInclFile *&record = m_includedFiles[name];
-        if (record && m_watcher)
-            m_watcher->includedFileOverwriting(record);
+        // A name the database had before this load is a clash the user decides; within one
+        // file a later file of a name replaces the earlier one.
+        const bool clash = record && m_namesBefore.contains(name);
         m_filesWriter->begin(name, record != nullptr);
         QByteArray block(std::min<qint64>(size, kCopyBlock), Qt::Uninitialized);
         for (qint64 done = 0; done < size;) {
@@ -607,6 +615,12 @@ private:
             done += n;
             step();
         }
+        if (clash) {
+            decideClash(record, size);
+            return;
+        }
+        if (record && m_watcher)
+            m_watcher->includedFileOverwriting(record);
         m_filesWriter->end();
         if (record) {
             record->Size = size;
@@ -616,6 +630,80 @@ private:
             if (m_watcher)
                 m_watcher->includedFileAdded(record);
         }
+    }
+
+    // The bytes of a file whose name the database had wait beside it: the same bytes change
+    // nothing; otherwise the user says whether they replace it, are left out, or are kept
+    // under a free name, to which the references of what this load merged are pointed.
+    void decideClash(TInclFile *record, qint32 size)
+    {
+        m_filesWriter->endWaiting();
+        if (m_filesWriter->waitingEqualsExisting()) {
+            m_filesWriter->dropWaiting();
+            return;
+        }
+        UserPrompt::Answer answer = UserPrompt::Answer::No;
+        if (m_clashAnswer) {
+            answer = *m_clashAnswer;
+        } else {
+            const UserPrompt::Decision decision = m_prompt.questionForAll(
+                QStringLiteral("Datei existiert bereits"),
+                QStringLiteral("Die eingebundene Datei »%1« ist bereits vorhanden. Ersetzen?")
+                    .arg(win1252::toUnicode(record->Name)),
+                UserPrompt::Buttons::YesNoKeepBoth);
+            answer = decision.answer;
+            if (decision.forAll)
+                m_clashAnswer = answer;
+        }
+        if (answer == UserPrompt::Answer::Yes) {
+            if (m_watcher)
+                m_watcher->includedFileOverwriting(record);
+            m_filesWriter->replaceWithWaiting();
+            record->Size = size;
+        } else if (answer == UserPrompt::Answer::KeepBoth) {
+            const Text kept = freeIncludedFileName(record->Name);
+            m_filesWriter->keepWaitingAs(kept);
+            m_db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{kept, size}));
+            TInclFile *added = m_db.IncludedFiles.back().get();
+            m_includedFiles.insert(kept, added);
+            // A file of that name later in this load is a clash, not a silent replacement.
+            m_namesBefore.insert(kept);
+            m_keptBeside.insert(record->Name, kept);
+            if (m_watcher)
+                m_watcher->includedFileAdded(added);
+        } else {
+            m_filesWriter->dropWaiting();
+        }
+    }
+
+    // "bild (2).png", "bild (3).png", ...: the first name no included file has.
+    Text freeIncludedFileName(const Text &name) const
+    {
+        const qsizetype dot = name.lastIndexOf('.');
+        const qsizetype split = dot > 0 ? dot : name.size();
+        for (int n = 2;; ++n) {
+            const Text candidate = name.left(split) + " (" + Text::number(n) + ")" + name.mid(split);
+            if (!m_includedFiles.contains(candidate))
+                return candidate;
+        }
+    }
+
+    void noteMerged(TTipItem *item)
+    {
+        if (m_mayClash)
+            m_mergedItems.push_back(item);
+    }
+
+    // The items and templates this load merged name the files kept beside by their new names.
+    void pointToFilesKeptBeside()
+    {
+        if (m_keptBeside.isEmpty())
+            return;
+        for (TTipItem *item : m_mergedItems)
+            renameFileReferences(item->Code, m_keptBeside);
+        for (const std::vector<TTemplate *> &local : m_local)
+            for (TTemplate *tmpl : local)
+                renameFileReferences(tmpl->Code, m_keptBeside);
     }
 
     Database &m_db;
@@ -631,6 +719,14 @@ private:
     // Made at the first included file: the folder's writer and the database's files by name.
     std::optional<IncludedFileWriter> m_filesWriter;
     QHash<Text, TInclFile *> m_includedFiles;
+    // Whether included files of this load may clash with the database's own: then the names
+    // the database had, the items this load merged, the answer that holds for all clashes, and
+    // the names under which clashing files were kept beside the database's.
+    const bool m_mayClash;
+    QSet<Text> m_namesBefore;
+    std::vector<TTipItem *> m_mergedItems;
+    std::optional<UserPrompt::Answer> m_clashAnswer;
+    QHash<Text, Text> m_keptBeside;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,11 +37,14 @@ IncludedFileWriter::~IncludedFileWriter()
 
 void IncludedFileWriter::abandon()
 {
-    if (m_fd < 0)
-        return;
-    ::close(m_fd);
-    m_fd = -1;
-    ::unlinkat(m_folderFd, (m_tempPath.isEmpty() ? m_path : m_tempPath).constData(), 0);
+    // A file being written goes; so do bytes still waiting for a decision.
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+        ::unlinkat(m_folderFd, (m_tempPath.isEmpty() ? m_path : m_tempPath).constData(), 0);
+    } else if (!m_tempPath.isEmpty()) {
+        ::unlinkat(m_folderFd, m_tempPath.constData(), 0);
+    }
     m_tempPath.clear();
 }
 
@@ -94,7 +98,7 @@ void IncludedFileWriter::write(const char *data, qint64 size)
     }
 }
 
-void IncludedFileWriter::end()
+void IncludedFileWriter::closeFile()
 {
     // Working copies: unlike a saved database they need no flush to the disk.
     if (::close(m_fd) != 0) {
@@ -105,14 +109,67 @@ void IncludedFileWriter::end()
         fail(error);
     }
     m_fd = -1;
-    if (m_tempPath.isEmpty())
-        return;
+}
+
+void IncludedFileWriter::end()
+{
+    closeFile();
+    if (!m_tempPath.isEmpty())
+        replaceWithWaiting();
+}
+
+void IncludedFileWriter::endWaiting()
+{
+    closeFile();
+}
+
+bool IncludedFileWriter::waitingEqualsExisting() const
+{
+    const int waiting = ::openat(m_folderFd, m_tempPath.constData(), O_RDONLY | O_CLOEXEC);
+    const int existing = ::openat(m_folderFd, m_path.constData(), O_RDONLY | O_CLOEXEC);
+    bool equal = waiting >= 0 && existing >= 0;
+    constexpr std::size_t block = 64 * 1024;
+    QByteArray a(block, Qt::Uninitialized), b(block, Qt::Uninitialized);
+    while (equal) {
+        // Working copies on a local disk: a short read happens only at the end.
+        const ssize_t n = ::read(waiting, a.data(), block);
+        const ssize_t m = ::read(existing, b.data(), block);
+        equal = n == m && n >= 0 && std::memcmp(a.constData(), b.constData(), std::size_t(n)) == 0;
+        if (n <= 0)
+            break;
+    }
+    if (waiting >= 0)
+        ::close(waiting);
+    if (existing >= 0)
+        ::close(existing);
+    return equal;
+}
+
+void IncludedFileWriter::renameWaiting(const QByteArray &path)
+{
     const QByteArray temp = std::exchange(m_tempPath, {});
-    if (::renameat(m_folderFd, temp.constData(), m_folderFd, m_path.constData()) != 0) {
+    if (::renameat(m_folderFd, temp.constData(), m_folderFd, path.constData()) != 0) {
         const int error = errno;
         ::unlinkat(m_folderFd, temp.constData(), 0);
         fail(error);
     }
+}
+
+void IncludedFileWriter::replaceWithWaiting()
+{
+    renameWaiting(m_path);
+}
+
+void IncludedFileWriter::keepWaitingAs(const Text &name)
+{
+    m_name = name;
+    renameWaiting(QFile::encodeName(win1252::toUnicode(name)));
+}
+
+void IncludedFileWriter::dropWaiting()
+{
+    ::unlinkat(m_folderFd, m_tempPath.constData(), 0);
+    m_tempPath.clear();
 }
 
 } // namespace lexora

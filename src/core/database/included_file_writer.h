@@ -21,12 +21,24 @@ public:
     // Starts the file of this name; replacing: the database has a file of this name already.
     void begin(const Text &name, bool replacing);
     void write(const char *data, qint64 size);
-    // Completes the file begun last.
+    // Completes the file begun last: its bytes are complete, and a replacement has replaced.
     void end();
+
+    // The other end of a replacement: the bytes are complete and wait beside the file they
+    // would replace until one of the three calls after it decides.
+    void endWaiting();
+    // Whether the waiting bytes are those of the file they would replace.
+    bool waitingEqualsExisting() const;
+    // The waiting bytes replace the file, become the file of another name, or go.
+    void replaceWithWaiting();
+    void keepWaitingAs(const Text &name);
+    void dropWaiting();
 
 private:
     [[noreturn]] void fail(int error);
     void abandon();
+    void closeFile();
+    void renameWaiting(const QByteArray &path);
 
     QString m_folder;
     int m_folderFd = -1;

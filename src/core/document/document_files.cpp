@@ -100,6 +100,7 @@ bool Document::confirmSaveChanges(const ChooseFile &chooseFile)
                               UserPrompt::Buttons::YesNoCancel)) {
     case UserPrompt::Answer::Cancel:
     case UserPrompt::Answer::Discard: // not offered
+    case UserPrompt::Answer::KeepBoth: // not offered
         return false;
     case UserPrompt::Answer::Yes:
         // Only a database that was saved may go: a cancelled Save As and a file that another

@@ -67,6 +67,30 @@ bool PlaceholderSearch::FindPlaceholder(qsizetype from, PlaceholderMatch &match)
     return true;
 }
 
+bool renameFileReferences(Text &code, const QHash<Text, Text> &renamed)
+{
+    const PlaceholderSearch search(PhFile, code);
+    PlaceholderMatch match;
+    Text out;
+    qsizetype done = 0;
+    for (qsizetype from = 0; search.FindPlaceholder(from, match); from = match.end) {
+        const auto to = renamed.constFind(match.argument);
+        if (to == renamed.cend())
+            continue;
+        // The name stands between the pattern and the closing ">".
+        const qsizetype nameStart = match.end - 1 - match.argument.size();
+        out += QByteArrayView(code).sliced(done, nameStart - done);
+        out += *to;
+        out += '>';
+        done = match.end;
+    }
+    if (done == 0)
+        return false;
+    out += QByteArrayView(code).sliced(done);
+    code = std::move(out);
+    return true;
+}
+
 namespace {
 
 // Every occurrence of needle, overlapping ones included.

@@ -3,6 +3,7 @@
 #include "database/model.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QStringView>
 
 #include <array>
@@ -92,6 +93,10 @@ private:
     bool m_hasArgument;
     qsizetype m_lastGreater; // where the last ">" is, so that a missing one is not sought again
 };
+
+// Points every "%file%name>" of code whose name renamed maps to the new name. False, with code
+// unchanged, when none does.
+bool renameFileReferences(Text &code, const QHash<Text, Text> &renamed);
 
 // The opening and closing markers of the blocks of one name in one text, indexed once so that
 // the end of each of many blocks is found in constant time.

@@ -14,6 +14,7 @@ bool takeOrDropChanges(UserPrompt &prompt, const QString &caption, const std::fu
         return true;
     case UserPrompt::Answer::Cancel:
     case UserPrompt::Answer::Discard: // not offered
+    case UserPrompt::Answer::KeepBoth: // not offered
         return false;
     }
     return false;

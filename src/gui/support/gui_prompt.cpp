@@ -3,6 +3,7 @@
 #include "database/win1252.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -39,19 +40,43 @@ void GuiPrompt::message(Icon icon, const QString &caption, const QString &text)
 UserPrompt::Answer GuiPrompt::question(const QString &caption, const QString &text, Buttons buttons,
                                       Icon icon)
 {
+    return ask(caption, text, buttons, icon, false).answer;
+}
+
+UserPrompt::Decision GuiPrompt::questionForAll(const QString &caption, const QString &text,
+                                               Buttons buttons)
+{
+    return ask(caption, text, buttons, Icon::Question, true);
+}
+
+UserPrompt::Decision GuiPrompt::ask(const QString &caption, const QString &text, Buttons buttons,
+                                    Icon icon, bool offerForAll)
+{
     QApplication::beep();
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No, parentWidget());
     if (buttons == Buttons::YesNoCancel)
         box.addButton(QMessageBox::Cancel);
     if (buttons == Buttons::YesNoDiscard)
         box.addButton(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
+    QPushButton *keepBoth = buttons == Buttons::YesNoKeepBoth
+                                ? box.addButton(QStringLiteral("Beide behalten"),
+                                                QMessageBox::AcceptRole)
+                                : nullptr;
+    if (keepBoth)
+        keepBoth->setObjectName(QStringLiteral("KeepBoth"));
+    if (offerForAll)
+        box.setCheckBox(new QCheckBox(QStringLiteral("Für alle"), &box));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(buttons == Buttons::YesNoCancel ? QMessageBox::Cancel : QMessageBox::No);
-    switch (box.exec()) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::Discard: return Answer::Discard;
-    case QMessageBox::No: return Answer::No;
-    default: return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No;
+    const int result = box.exec();
+    const bool forAll = box.checkBox() && box.checkBox()->isChecked();
+    if (keepBoth && box.clickedButton() == keepBoth)
+        return {Answer::KeepBoth, forAll};
+    switch (result) {
+    case QMessageBox::Yes: return {Answer::Yes, forAll};
+    case QMessageBox::Discard: return {Answer::Discard, forAll};
+    case QMessageBox::No: return {Answer::No, forAll};
+    default: return {buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No, forAll};
     }
 }
 

@@ -20,6 +20,9 @@ public:
     // Yes, No (and Cancel); closing the box counts as Cancel, or as No without a Cancel button.
     Answer question(const QString &caption, const QString &text, Buttons buttons,
                     Icon icon = Icon::Question) override;
+    // The question with a check box "Für alle".
+    Decision questionForAll(const QString &caption, const QString &text,
+                            Buttons buttons) override;
     // An input box with hidden input; the typed text as Windows-1252 (characters it lacks become
     // '?'); empty when cancelled.
     QByteArray password(const QString &caption, const QString &prompt) override;
@@ -29,6 +32,8 @@ public:
 
 private:
     QWidget *parentWidget() const;
+    Decision ask(const QString &caption, const QString &text, Buttons buttons, Icon icon,
+                 bool offerForAll);
 
     QPointer<QWidget> m_parent;
 };
