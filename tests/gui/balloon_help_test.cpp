@@ -188,6 +188,34 @@ TEST_F(BalloonHelp, TheOccasionsThatHideIt)
     }
 }
 
+TEST_F(BalloonHelp, AClickElsewhereHidesItAndStillReachesItsTarget)
+{
+    // Controls that take no focus from a click: only the click itself can hide the balloon.
+    form.button->setEnabled(true);
+    form.button->setFocusPolicy(Qt::NoFocus);
+    QSignalSpy pressed(form.button, &QPushButton::clicked);
+    const struct {
+        const char *where;
+        QWidget *target;
+        Qt::MouseButton button;
+    } cases[] = {
+        {"left click on a button", form.button, Qt::LeftButton},
+        {"left click on a label", form.label, Qt::LeftButton},
+        {"right click on a label", form.label, Qt::RightButton},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        form.edit->setFocus();
+        balloon.ShowBalloon(form.edit, QStringLiteral("Text"));
+        ASSERT_TRUE(balloon.isVisible());
+        QTest::mouseClick(c.target, c.button);
+        QApplication::processEvents();
+        EXPECT_FALSE(balloon.isVisible());
+        EXPECT_TRUE(form.edit->hasFocus());
+    }
+    EXPECT_EQ(pressed.count(), 1) << "the button's click went through";
+}
+
 TEST_F(BalloonHelp, AClickOnTheBalloonIsReportedAndRemovingTheControlHidesIt)
 {
     QSignalSpy clicked(&balloon, &TQZBalloonHelp::OnClick);

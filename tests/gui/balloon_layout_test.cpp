@@ -80,7 +80,6 @@ TEST(BalloonPlacement, StaysOnTheControlsScreenAndClearOfTheControl)
         {"left edge of the second screen", {1280, 500, 100, 24}, second, false, false, Left},
         {"right edge of the second screen", {3150, 0, 50, 24}, second, false, true, Right},
         {"middle, stem centred", {600, 500, 100, 24}, screen, true, false, Centre},
-        {"a tall tree below the top", {0, 60, 280, 800}, screen, false, true, Left},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.where);
@@ -102,6 +101,36 @@ TEST(BalloonPlacement, StaysOnTheControlsScreenAndClearOfTheControl)
         case Right: EXPECT_LT(p.body.right() - stemMiddle, body.width() / 3); break;
         case Centre: EXPECT_NEAR(stemMiddle, p.body.center().x(), 1); break;
         }
+    }
+}
+
+TEST(BalloonPlacement, AShortStemReachesAPointDeepInsideATallControl)
+{
+    // F1 over a tall tree: the body goes beside the point and covers part of the tree rather
+    // than hanging clear of it on a stem hundreds of pixels long. Near the tree's edge the body
+    // still keeps clear of it.
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect tree(0, 300, 280, 600);    // top 300
+    const QRect topTree(0, 0, 280, 800);   // from the screen's top
+    const QSize body(200, 80);
+    const struct {
+        const char *where;
+        QRect control;
+        QPoint anchor;
+        bool clear; // of the control
+    } cases[] = {
+        {"the middle", tree, tree.center(), false},
+        {"near the top edge", tree, {140, 300 + balloon::kMaxStemReach}, true},
+        {"near the top of a tree at the screen's top", topTree, {140, 20}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        const BalloonPlacement p = placeBalloon(c.anchor, body, c.control, screen, false);
+        EXPECT_TRUE(screen.contains(p.window));
+        const int stem = p.below ? p.body.top() - p.tip.y() : p.tip.y() - p.body.bottom();
+        EXPECT_GE(stem, balloon::kStemLength);
+        EXPECT_LE(stem, balloon::kStemLength + balloon::kMaxStemReach + 1);
+        EXPECT_EQ(!p.body.intersects(c.control), c.clear);
     }
 }
 

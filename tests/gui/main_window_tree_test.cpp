@@ -468,7 +468,7 @@ TEST_F(TreeTest, ATitleWithACharacterWindows1252LacksIsRefusedInTheWarningBalloo
         EXPECT_EQ(title(key), "Alt");
         EXPECT_FALSE(db().DatabaseModified);
         ASSERT_TRUE(balloons.BalloonWarning->isVisible());
-        EXPECT_EQ(balloons.BalloonWarning->tipControl(), window->treeView());
+        EXPECT_EQ(balloons.BalloonWarning->tipControl(), editor) << "it points at the edit field";
         EXPECT_TRUE(balloons.BalloonWarning->Text.contains(
             QStringLiteral("\"%1\"").arg(QString::fromUtf8(r.character))))
             << balloons.BalloonWarning->Text.toStdString();

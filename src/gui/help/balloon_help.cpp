@@ -175,6 +175,12 @@ bool TQZBalloonHelp::isInTipControl(const QObject *object) const
     return widget == m_tipControl || m_tipControl->isAncestorOf(widget);
 }
 
+bool TQZBalloonHelp::isInBalloon(const QObject *object) const
+{
+    return object && object->isWidgetType()
+           && static_cast<const QWidget *>(object)->window() == m_window.get();
+}
+
 bool TQZBalloonHelp::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -189,8 +195,12 @@ bool TQZBalloonHelp::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::MouseButtonPress:
-        if (m_visible && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
-            && isInTipControl(watched))
+        // A left click into the control, or any click anywhere but on the balloon, takes it
+        // away and still does what it was meant for: the balloon must not stand in the way of
+        // the controls around the one it shows.
+        if (m_visible && !isInBalloon(watched)
+            && (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+                || !isInTipControl(watched)))
             Hide();
         break;
     case QEvent::Move:

@@ -16,7 +16,8 @@ class BalloonWindow;
 
 // TQZBalloonHelp: one balloon-shaped tip with a title, a title icon and a wrapped text that points
 // at a control (or at a point of the screen) and hides again on the usual occasions: a click on
-// the balloon (through OnClick), a click into the control, the control losing the focus, its
+// the balloon (through OnClick), a click anywhere else (which still reaches its target), the
+// control losing the focus, its
 // window closing, hiding or changing activation, and the hide timer. When the control's window
 // moves or the control changes size, the balloon follows. It also watches the keyboard of the
 // whole application: the help key reports the control under the mouse pointer through OnHelp.
@@ -105,6 +106,7 @@ private:
     void helpKeyPressed();
     void balloonPressed(Qt::MouseButton button);
     void focusChanged(QWidget *old, QWidget *now);
+    bool isInBalloon(const QObject *object) const;
     bool isInTipControl(const QObject *object) const;
 
     std::unique_ptr<BalloonWindow> m_window;

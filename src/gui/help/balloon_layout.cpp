@@ -72,10 +72,15 @@ BalloonPlacement placeBalloon(const QPoint &anchor, const QSize &bodySize, const
     const int w = bodySize.width();
     const int h = bodySize.height();
 
-    // Vertical: clear of the control, above if it fits, else below, else where there is more room.
+    // Vertical: clear of the control, above if it fits, else below, else where there is more
+    // room. The body keeps clear of the control only where its edge is near the point: a body
+    // clear of a tall control would hang far from the point on a long stem.
     const bool avoid = control.isValid();
-    const int aboveTop = (avoid ? std::min(p.tip.y(), control.top()) : p.tip.y()) - stemLength - h;
-    const int belowTop = (avoid ? std::max(p.tip.y(), control.bottom() + 1) : p.tip.y() + 1)
+    const bool clearAbove = avoid && p.tip.y() - control.top() <= kMaxStemReach;
+    const bool clearBelow = avoid && control.bottom() + 1 - p.tip.y() <= kMaxStemReach;
+    const int aboveTop = (clearAbove ? std::min(p.tip.y(), control.top()) : p.tip.y())
+                         - stemLength - h;
+    const int belowTop = (clearBelow ? std::max(p.tip.y(), control.bottom() + 1) : p.tip.y() + 1)
                          + stemLength;
     int top;
     if (aboveTop >= screen.top()) {

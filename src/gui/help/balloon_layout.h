@@ -36,6 +36,9 @@ inline constexpr int kStemLength = 14; // at least, from the body to the point i
 inline constexpr int kStemBase = 14;   // width of the stem where it meets the body
 inline constexpr int kStemInset = 14;  // from the body's side edge to the stem
 inline constexpr int kRadius = 6;      // of the body's corners
+// How far the stem reaches beyond kStemLength to keep the body clear of the control; a point
+// deeper inside a control gets a body beside it that covers part of the control.
+inline constexpr int kMaxStemReach = 3 * kStemLength;
 } // namespace balloon
 
 struct BalloonPlacement {
@@ -48,7 +51,8 @@ struct BalloonPlacement {
 
 // Places a body of bodySize so that the stem points at anchor (moved onto the screen when it lies
 // outside), the whole balloon lies on screen, and the body keeps clear of the control rectangle
-// (none: an invalid rectangle). The body goes above the anchor when there is room there, else
+// (none: an invalid rectangle) where the control's edge is within kMaxStemReach of the anchor.
+// The body goes above the anchor when there is room there, else
 // below; the stem sits near the body's left end unless the body would then leave the screen on
 // the right, or in the middle with centerTip. Only a control too tall for either side gets
 // covered. stemLength 0 gives a box without stem, just clear of the control.

@@ -28,9 +28,9 @@ QString unusableCharacter(QObject *editor)
 
 } // namespace
 
-void TitleEditDelegate::warn(const QString &character) const
+void TitleEditDelegate::warn(QWidget *editor, const QString &character) const
 {
-    Balloons::warn(qobject_cast<QWidget *>(parent()),
+    Balloons::warn(editor,
                    QStringLiteral("Der Name enthält das Zeichen \"%1\", das in einer "
                                   "Lexora-Datenbank nicht gespeichert werden kann. Verwenden Sie "
                                   "nur Zeichen des westeuropäischen Zeichensatzes.")
@@ -46,7 +46,7 @@ bool TitleEditDelegate::eventFilter(QObject *object, QEvent *event)
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
             if (const QString c = unusableCharacter(object); !c.isEmpty()) {
-                warn(c);
+                warn(static_cast<QWidget *>(object), c);
                 return true;
             }
             break;
@@ -63,7 +63,7 @@ bool TitleEditDelegate::eventFilter(QObject *object, QEvent *event)
                 auto *editor = static_cast<QWidget *>(object);
                 QTimer::singleShot(0, editor, [this, editor, c] {
                     editor->setFocus();
-                    warn(c);
+                    warn(editor, c);
                 });
             }
             return true;

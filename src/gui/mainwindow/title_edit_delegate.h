@@ -18,7 +18,8 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
-    void warn(const QString &character) const;
+    // The balloon points at the edit field, where the character is.
+    void warn(QWidget *editor, const QString &character) const;
 };
 
 } // namespace lexora
