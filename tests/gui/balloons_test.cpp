@@ -9,6 +9,7 @@
 #include "dialogs/encryption_window.h"
 #include "dialogs/template_choice_window.h"
 #include "editor/display_settings_window.h"
+#include "editor/font_colour_dialog.h"
 #include "editor/item_editor.h"
 #include "app/item_windows.h"
 #include "exchange/html_export_window.h"
@@ -252,6 +253,7 @@ TEST_F(HelpTextWindows, EveryEntryFindsItsControl)
 {
     CodeFieldSettings codeFields;
     DisplaySettingsWindow form4(codeFields);
+    FontColourDialog fontDialog(QFont(), QColor(Qt::black));
     TemplateChoiceWindow form5;
     EncryptionWindow form8;
     MainWindow &mainWindow = start();
@@ -262,7 +264,7 @@ TEST_F(HelpTextWindows, EveryEntryFindsItsControl)
     const QList<QWidget *> windows = {&mainWindow, &app->itemEditor(), &form4, &form5, itemWindow,
                                       &form8, &app->importWindow(), &app->exportWindow(),
                                       &app->tray(), &app->search(), &app->templateManager(),
-                                      &app->includedFiles(), &app->backupsWindow()};
+                                      &app->includedFiles(), &app->backupsWindow(), &fontDialog};
     QSet<QString> checked;
     for (const HelpEntry &e : helpEntries()) {
         if (e.match != HelpEntry::Match::Control)
@@ -310,6 +312,7 @@ TEST_F(HelpKeyInEveryWindow, EveryEntryShowsItsTextAndASecondF1HidesIt)
 {
     CodeFieldSettings codeFields;
     DisplaySettingsWindow form4(codeFields);
+    FontColourDialog fontDialog(QFont(), QColor(Qt::black));
     TemplateChoiceWindow form5;
     EncryptionWindow form8;
     start();
@@ -320,7 +323,7 @@ TEST_F(HelpKeyInEveryWindow, EveryEntryShowsItsTextAndASecondF1HidesIt)
     const QList<QWidget *> windows = {
         window, &app->itemEditor(), &app->templateManager(), &form4, &form5, &app->search(),
         itemWindow, &app->includedFiles(), &form8, &app->importWindow(), &app->exportWindow(),
-        &app->tray(), &app->sortCriteria(), &app->backupsWindow()};
+        &app->tray(), &app->sortCriteria(), &app->backupsWindow(), &fontDialog};
     TQZBalloonHelp &help = *app->balloons().QZBalloonHelp;
 
     // The wording the program has always had, line breaks included.

@@ -284,7 +284,9 @@ TEST_F(CodeFieldTest, FontsAndTabStopsReachEveryAttachedField)
     QFont larger = editorField.font();
     larger.setPointSize(12);
     larger.setItalic(true);
-    look.apply(larger, templateField.font(), 4);
+    look.apply({larger, templateField.font()},
+               {look.colour(CodeFieldSettings::ItemEditorFont), 0x0000FF}, 4);
+    EXPECT_EQ(templateField.palette().color(QPalette::Text), QColor(0xFF, 0, 0));
     EXPECT_EQ(editorField.font().pointSize(), 12);
     EXPECT_EQ(templateField.tabStopUnits(), 4);
     EXPECT_DOUBLE_EQ(editorField.tabStopDistance(),

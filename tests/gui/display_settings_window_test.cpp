@@ -3,10 +3,16 @@
 #include "codefield/code_field.h"
 #include "codefield/code_field_settings.h"
 #include "editor/display_settings_window.h"
+#include "editor/font_colour_dialog.h"
+#include "support/german_translation.h"
 #include "support/gui_child.h"
 #include "support/gui_modal.h"
 
+#include <QColorDialog>
 #include <QFontDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -34,6 +40,7 @@ void whenFontDialog(QFont font, int triesLeft = 500)
 
 class DisplaySettingsTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(installGermanTranslation()); }
     void SetUp() override
     {
         look.attach(&editorField, CodeFieldSettings::ItemEditorFont);
@@ -139,4 +146,76 @@ TEST_F(DisplaySettingsTest, CancelLeavesDistanceAndFonts)
         EXPECT_EQ(child<QSlider>(f, "TrackBar_TabStopPosition")->value(), 12);
         EXPECT_TRUE(child<QLabel>(f, "Label_Font2")->text().endsWith(QStringLiteral(", 8 Punkte")));
     }, "Button_Cancel");
+}
+
+// The font dialog offers the font's colour as the settings keep it, and names the styles in
+// German while it still finds the font by the style's own name.
+TEST_F(DisplaySettingsTest, TheFontDialogOffersTheColourAndGermanStyleNames)
+{
+    const QColor chosen(0x12, 0x80, 0xC0);
+    QStringList shownStyles;
+    QString colourDialogTitle;
+    run([&](DisplaySettingsWindow *f) {
+        whenModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<FontColourDialog *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            // A family whose styles have names of their own (the aliases get Qt's).
+            dialog->setCurrentFont(QFont(QStringLiteral("DejaVu Sans Mono"), 8));
+            // The list whose entries are the styles of the family.
+            QListView *styles = nullptr;
+            for (QListView *list : dialog->findChildren<QListView *>())
+                if (list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, "Bold", 1,
+                                         Qt::MatchExactly).size() == 1)
+                    styles = list;
+            ASSERT_NE(styles, nullptr);
+            const auto *delegate = qobject_cast<QStyledItemDelegate *>(styles->itemDelegate());
+            ASSERT_NE(delegate, nullptr);
+            int bold = -1;
+            for (int row = 0; row < styles->model()->rowCount(); ++row) {
+                const QModelIndex index = styles->model()->index(row, 0);
+                shownStyles << delegate->displayText(index.data(), QLocale());
+                if (index.data().toString() == QStringLiteral("Bold"))
+                    bold = row;
+            }
+            styles->setCurrentIndex(styles->model()->index(bold, 0));
+
+            whenModal([&](QWidget *colourModal) {
+                auto *colours = qobject_cast<QColorDialog *>(colourModal);
+                ASSERT_NE(colours, nullptr);
+                colourDialogTitle = colours->windowTitle();
+                colours->setCurrentColor(chosen);
+                colours->accept();
+            });
+            child<QPushButton>(dialog, "Button_Colour")->click();
+            EXPECT_EQ(dialog->colour(), chosen);
+            dialog->accept();
+        });
+        child<QPushButton>(f, "Button_ChangeF2Font")->click();
+    }, "Button_OK");
+    EXPECT_TRUE(shownStyles.contains(QStringLiteral("Fett"))) << shownStyles.join(',').toStdString();
+    EXPECT_TRUE(shownStyles.contains(QStringLiteral("Normal"))) << shownStyles.join(',').toStdString();
+    EXPECT_FALSE(shownStyles.contains(QStringLiteral("Bold")));
+    EXPECT_EQ(colourDialogTitle, QStringLiteral("Farbe"));
+    EXPECT_TRUE(editorField.font().bold());
+    EXPECT_EQ(editorField.palette().color(QPalette::Text), chosen);
+    EXPECT_EQ(look.colour(CodeFieldSettings::ItemEditorFont), 0xC08012);
+    EXPECT_NE(templateField.palette().color(QPalette::Text), chosen);
+}
+
+TEST(FontColourDialog, StyleNamesInGerman)
+{
+    ASSERT_TRUE(installGermanTranslation());
+    const struct {
+        const char *style;
+        const char *german;
+    } cases[] = {
+        {"Bold", "Fett"},          {"Regular", "Normal"},     {"Book", "Normal"},
+        {"Bold Oblique", "Fett Schräggestellt"}, {"Demi Bold", "Halbfett"},
+        {"Italic", "Kursiv"},      {"Condensed Bold", "Condensed Fett"},
+        {"ExtraLight", "Sehr dünn"}, {"SemiBold", "Halbfett"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FontColourDialog::germanStyleName(QString::fromUtf8(c.style)),
+                  QString::fromUtf8(c.german))
+            << c.style;
 }

@@ -10,18 +10,21 @@ namespace lexora {
 
 namespace {
 
-// A Windows colour value 0x00BBGGRR; negative values are system colours, which the palette has.
-bool isFixedColour(qint32 colour)
-{
-    return colour >= 0;
-}
+} // namespace
 
-QColor colourOf(qint32 colour)
+// A Windows colour value 0x00BBGGRR; negative values are system colours, which the palette has.
+QColor CodeFieldSettings::shownColour(qint32 colour)
 {
+    if (colour < 0)
+        return QPalette().color(QPalette::Text);
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-} // namespace
+qint32 CodeFieldSettings::storedColour(const QColor &colour)
+{
+    const QColor rgb = colour.toRgb();
+    return qint32(rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16));
+}
 
 CodeFieldSettings::CodeFieldSettings(QObject *parent) : QObject(parent)
 {
@@ -46,10 +49,11 @@ void CodeFieldSettings::store(Settings &settings) const
     settings.TabStop = m_tabStop;
 }
 
-void CodeFieldSettings::apply(const QFont &itemEditorFont, const QFont &templateManagerFont,
-                              int tabStop)
+void CodeFieldSettings::apply(const std::array<QFont, 2> &fonts,
+                              const std::array<qint32, 2> &colours, int tabStop)
 {
-    m_fonts = {itemEditorFont, templateManagerFont};
+    m_fonts = fonts;
+    m_colours = colours;
     m_tabStop = tabStop;
     for (auto &[field, role] : m_fields)
         if (field)
@@ -68,9 +72,7 @@ void CodeFieldSettings::applyTo(CodeField &field, FontRole role) const
 {
     field.setFont(m_fonts[role]);
     QPalette palette = field.palette();
-    palette.setColor(QPalette::Text, isFixedColour(m_colours[role])
-                                         ? colourOf(m_colours[role])
-                                         : QPalette().color(QPalette::Text));
+    palette.setColor(QPalette::Text, shownColour(m_colours[role]));
     field.setPalette(palette);
     field.setTabStopUnits(m_tabStop);
 }

@@ -30,9 +30,13 @@ public:
     void store(Settings &settings) const;
 
     const QFont &font(FontRole role) const { return m_fonts[role]; }
+    // The font's colour as stored: 0x00BBGGRR, or negative for the system's text colour.
+    qint32 colour(FontRole role) const { return m_colours[role]; }
     int tabStop() const { return m_tabStop; }
-    // Sets the fonts and the distance together, as the display settings window applies them.
-    void apply(const QFont &itemEditorFont, const QFont &templateManagerFont, int tabStop);
+    // Sets the fonts, their colours and the distance together, as the display settings window
+    // applies them; index 0 is the item editor's, 1 the template manager's.
+    void apply(const std::array<QFont, 2> &fonts, const std::array<qint32, 2> &colours,
+               int tabStop);
 
     // The field takes the font of role and the tab stops now and after every change.
     void attach(CodeField *field, FontRole role);
@@ -42,8 +46,12 @@ public:
     // A stored font; a family that is not installed gives the system's fixed font at the same
     // size and style.
     static QFont fontOf(const FontSetting &setting);
-    // The stored form of a font; the colour is kept from colour, which no font dialog here sets.
+    // The stored form of a font with its colour.
     static FontSetting settingOf(const QFont &font, qint32 colour);
+    // A stored colour as shown (a system colour as the palette's text colour), and a chosen
+    // colour as stored.
+    static QColor shownColour(qint32 colour);
+    static qint32 storedColour(const QColor &colour);
 
 Q_SIGNALS:
     void changed();

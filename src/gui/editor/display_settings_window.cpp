@@ -2,9 +2,9 @@
 
 #include "codefield/code_field.h"
 #include "codefield/code_field_settings.h"
+#include "editor/font_colour_dialog.h"
 #include "support/dialog_buttons.h"
 
-#include <QFontDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -136,6 +136,8 @@ void DisplaySettingsWindow::showEvent(QShowEvent *event)
         return;
     m_fonts = {m_settings.font(CodeFieldSettings::ItemEditorFont),
                m_settings.font(CodeFieldSettings::TemplateManagerFont)};
+    m_colours = {m_settings.colour(CodeFieldSettings::ItemEditorFont),
+                 m_settings.colour(CodeFieldSettings::TemplateManagerFont)};
     showFonts();
     Memo_TabPreview->setFont(m_fonts[0]);
     // The change step runs even when the position stays the same.
@@ -159,11 +161,13 @@ void DisplaySettingsWindow::TrackBar_TabStopPositionChange(int position)
 
 void DisplaySettingsWindow::Button_ChangeFontClick(int font)
 {
-    QFontDialog dialog(m_fonts[std::size_t(font)], this);
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    const std::size_t index = std::size_t(font);
+    FontColourDialog dialog(m_fonts[index], CodeFieldSettings::shownColour(m_colours[index]), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_fonts[std::size_t(font)] = dialog.selectedFont();
+    m_fonts[index] = dialog.selectedFont();
+    if (dialog.colourChosen())
+        m_colours[index] = CodeFieldSettings::storedColour(dialog.colour());
     showFonts();
     if (font == 0)
         Memo_TabPreview->setFont(m_fonts[0]); // the field sets its tab stops again
@@ -171,7 +175,7 @@ void DisplaySettingsWindow::Button_ChangeFontClick(int font)
 
 void DisplaySettingsWindow::Button_OKClick()
 {
-    m_settings.apply(m_fonts[0], m_fonts[1], TrackBar_TabStopPosition->value());
+    m_settings.apply(m_fonts, m_colours, TrackBar_TabStopPosition->value());
     accept();
 }
 

@@ -37,8 +37,9 @@ private:
     void showFonts();
 
     CodeFieldSettings &m_settings;
-    // The working copies: 0 the item editor's font, 1 the template manager's.
+    // The working copies: 0 the item editor's font and its colour, 1 the template manager's.
     std::array<QFont, 2> m_fonts;
+    std::array<qint32, 2> m_colours{};
 
     QSlider *TrackBar_TabStopPosition = nullptr;
     QLabel *Label_TabStopPosition = nullptr;

@@ -97,6 +97,9 @@ constexpr HelpEntry kEntries[] = {
     {M::Control, "TForm4", "Memo_TabPreview",
      "Hier sehen Sie, wie Text mit Tabulatoren beim eingestellten Tabstopp-Abstand in der "
      "Schriftart des Eintrag-Editors aussieht."},
+    {M::Control, "FontDialog", "Button_Colour",
+     "Wählen Sie hier die Farbe der Schrift. Das Beispiel darunter zeigt die gewählte Schrift in "
+     "dieser Farbe."},
 
     // Template database choice.
     {M::Control, "TForm5", "ComboBox_Template",
