@@ -1,11 +1,13 @@
 // The safety net's cost on the 100,000-item database (about 100 MB).
 // 1. The recovery copy: what it costs the GUI thread (target: under 16 ms), measured as the
-//    snapshot the GUI thread takes and as the longest gap between the ticks of a 1 ms timer on
-//    the GUI thread while a copy is written; beside it the worker's time, plain and strongly
-//    encrypted.
+//    snapshot the GUI thread takes in steps (the longest step, and all steps together), as the
+//    longest gap between the ticks of a 1 ms timer on the GUI thread while a copy is written,
+//    and, beside them, the copy taken at once (as at the end of the program); then the worker's
+//    time, plain and strongly encrypted.
 // 2. A save with its backup against a save without one (target: within 1.3x), interleaved runs.
 // Each figure is the median of its runs. Run it in a Release build.
 
+#include "database/database_copy.h"
 #include "database/node_path.h"
 #include "document/auto_recovery.h"
 #include "document/backups.h"
@@ -85,11 +87,37 @@ CopyFigures copiesWritten(Document &document, AutoRecovery &recovery, int runs)
     return figures;
 }
 
-void reportCopies(const char *what, const CopyFigures &f, const std::vector<double> &snapshots)
+void reportCopies(const char *what, const CopyFigures &f)
 {
-    std::printf("%-40s snapshot on the GUI thread %6.1f ms, longest GUI stall %6.1f ms, copy "
-                "written in %7.1f ms\n",
-                what, median(snapshots), median(f.longestGap), median(f.written));
+    std::printf("%-40s longest GUI stall %6.1f ms, copy written in %7.1f ms\n", what,
+                median(f.longestGap), median(f.written));
+}
+
+// The snapshot as the recovery copy takes it: steps of AutoRecovery::SnapshotStep.
+struct StepFigures {
+    std::vector<double> longestStep;
+    std::vector<double> allSteps;
+};
+
+StepFigures stepwiseSnapshots(const Database &db, int runs)
+{
+    StepFigures figures;
+    for (int run = 0; run < runs; ++run) {
+        StepwiseDatabaseCopy copy(db);
+        double longest = 0;
+        double all = 0;
+        bool done = false;
+        while (!done) {
+            const double step = millisecondsOf([&] { done = copy.step(AutoRecovery::SnapshotStep); });
+            longest = std::max(longest, step);
+            all += step;
+        }
+        std::unique_ptr<Database> taken; // freed outside the measured time, as on the worker
+        all += millisecondsOf([&] { taken = copy.take(); });
+        figures.longestStep.push_back(longest);
+        figures.allSteps.push_back(all);
+    }
+    return figures;
 }
 
 } // namespace
@@ -108,17 +136,21 @@ int main(int argc, char **argv)
     if (document.open(file) != Document::OpenResult::Opened)
         return 1;
 
-    std::vector<double> snapshots;
+    std::vector<double> atOnce;
     for (int run = 0; run < 9; ++run) {
         // The copy is freed on the worker, outside the GUI thread's time.
         std::unique_ptr<Database> copy;
-        snapshots.push_back(millisecondsOf([&] { copy = document.snapshot(); }));
+        atOnce.push_back(millisecondsOf([&] { copy = document.snapshot(); }));
     }
+    const StepFigures steps = stepwiseSnapshots(document.database(), 9);
+    std::printf("snapshot in steps: longest step %.1f ms, all steps %.1f ms; at once (end of the "
+                "program) %.1f ms\n",
+                median(steps.longestStep), median(steps.allSteps), median(atOnce));
     {
         AutoRecovery recovery(document, RecoveryCopies(dir.path() + QStringLiteral("/Recovery/")), 1);
-        reportCopies("recovery copy, plain", copiesWritten(document, recovery, 5), snapshots);
+        reportCopies("recovery copy, plain", copiesWritten(document, recovery, 5));
         document.setEncryption(true, EncryptionMode::Strong, SecretBytes("bench"));
-        reportCopies("recovery copy, strongly encrypted", copiesWritten(document, recovery, 5), snapshots);
+        reportCopies("recovery copy, strongly encrypted", copiesWritten(document, recovery, 5));
         document.setEncryption(false, EncryptionMode::Compatible, {});
     }
 

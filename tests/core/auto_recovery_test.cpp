@@ -143,6 +143,26 @@ TEST_F(AutoRecoveryTest, SavingOrDroppingTheChangesRemovesTheCopy)
     }
 }
 
+TEST_F(AutoRecoveryTest, AChangeWhileTheSnapshotIsTakenStartsItAgain)
+{
+    // Big enough for the snapshot to take several steps between other events.
+    Node *key = doc->appendNode(nullptr, "Viele", nullptr);
+    for (int i = 0; i < 30000; ++i)
+        doc->appendNode(key, QByteArray::number(i), doc->newTipItem());
+    recovery.setInterval(10ms, 0ms);
+    QElapsedTimer waited;
+    waited.start();
+    while (!recovery.isTakingSnapshot() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    ASSERT_TRUE(recovery.isTakingSnapshot());
+    // The nodes the snapshot has still to read go, and one more comes.
+    doc->removeNode(key);
+    EXPECT_FALSE(recovery.isTakingSnapshot());
+    change("Danach");
+    ASSERT_TRUE(waitForCopy());
+    EXPECT_EQ(recovered(), describeDatabase(doc->database()));
+}
+
 TEST_F(AutoRecoveryTest, ACopyStillBeingWrittenWhenTheChangesAreDroppedIsRemovedToo)
 {
     // The strong key's derivation keeps the worker busy after it has written the copy's note.

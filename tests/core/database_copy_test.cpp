@@ -69,6 +69,42 @@ TEST_F(DatabaseCopyTest, ChangesAfterTheCopyStayOutOfIt)
 
 // The top-level subtrees are copied in two halves side by side: every count of them, with tray
 // nodes on both sides and top-level nodes in the tray, comes out whole and in order.
+// Taken a piece at a time, with steps so short that each one ends after a few nodes: wide and
+// deep parts of the tree are left and taken up again in the middle of a child list.
+TEST_F(DatabaseCopyTest, AStepwiseCopyEqualsTheCopyAtOnce)
+{
+    Node *wide = db.topLevel().appendChild("Breit");
+    for (int i = 0; i < 300; ++i) {
+        Node *item = wide->appendChild("Eintrag " + QByteArray::number(i));
+        auto tip = std::make_unique<TTipItem>();
+        tip->Code = "<p>" + QByteArray::number(i) + "</p>";
+        tip->CSSTemplate = db.CSSTemplates.at(std::size_t(i) % db.CSSTemplates.size()).get();
+        item->setItem(std::move(tip));
+        if (i % 100 == 7)
+            db.TrayNodes.push_back(item);
+    }
+    Node *deep = db.topLevel().appendChild("Tief");
+    for (int level = 0; level < 300; ++level)
+        deep = deep->appendChild(QByteArray::number(level));
+
+    StepwiseDatabaseCopy stepwise(db);
+    int steps = 1;
+    while (!stepwise.step(std::chrono::microseconds(0)))
+        ++steps;
+    EXPECT_GT(steps, 5) << "the copy was taken in pieces";
+    const std::unique_ptr<Database> copy = stepwise.take();
+    EXPECT_EQ(describeDatabase(*copy), describeDatabase(*CopyDatabase(db)));
+    EXPECT_EQ(copy->CurrentFileName, db.CurrentFileName);
+    ASSERT_EQ(copy->TrayNodes.size(), db.TrayNodes.size());
+    for (const Node *node : copy->TrayNodes)
+        EXPECT_GE(copy->absoluteIndex(node), 0);
+    for (const Node *node : copy->preorder()) {
+        if (const TTipItem *item = node->item()) {
+            EXPECT_GE(copy->templateIndex(CssTemplates, item->CSSTemplate), item->CSSTemplate ? 0 : -1);
+        }
+    }
+}
+
 TEST(DatabaseCopyHalves, EveryCountOfTopLevelNodesComesOutWholeAndInOrder)
 {
     for (int count : {0, 1, 2, 3, 8}) {

@@ -1,5 +1,6 @@
 #include "document/auto_recovery.h"
 
+#include "database/database_copy.h"
 #include "database/model.h"
 #include "document/document.h"
 #include "support/error.h"
@@ -15,9 +16,22 @@ AutoRecovery::AutoRecovery(Document &document, RecoveryCopies copies, int instan
     m_timer.setSingleShot(true);
     m_sinceChange.start();
     connect(&m_timer, &QTimer::timeout, this, &AutoRecovery::due);
-    for (auto signal : {&Document::undoStateChanged, &Document::encryptionChanged})
+    m_nextSnapshotStep.setSingleShot(true);
+    m_nextSnapshotStep.setInterval(0);
+    connect(&m_nextSnapshotStep, &QTimer::timeout, this, &AutoRecovery::takeSnapshotStep);
+    // Every change, also those undo does not record: besides planning the next copy, each one
+    // throws an unfinished snapshot away before its next step could read a node that is gone.
+    for (auto signal : {&Document::undoStateChanged, &Document::encryptionChanged,
+                        &Document::templatesChanged, &Document::includedFilesChanged,
+                        &Document::trayChanged, &Document::treeAboutToBeSorted,
+                        &Document::databaseAboutToBeReplaced, &Document::databaseAboutToBeMerged})
+        connect(&document, signal, this, &AutoRecovery::changed);
+    for (auto signal : {&Document::nodeAdded, &Document::subtreeAboutToBeRemoved,
+                        &Document::nodeRenamed, &Document::nodeMoved, &Document::childrenAboutToBeSorted,
+                        &Document::itemChanged})
         connect(&document, signal, this, &AutoRecovery::changed);
     connect(&document, &Document::modifiedChanged, this, &AutoRecovery::changed);
+    connect(&document, &Document::fileNameChanged, this, &AutoRecovery::changed);
     connect(&document, &Document::saved, this, &AutoRecovery::forget);
     connect(&document, &Document::changesDropped, this, &AutoRecovery::forget);
 }
@@ -38,6 +52,7 @@ void AutoRecovery::setInterval(std::chrono::milliseconds interval, std::chrono::
 void AutoRecovery::changed()
 {
     m_sinceChange.restart();
+    const bool wasDue = abandonSnapshot();
     if (m_writer.joinable()) {
         m_changedWhileWriting = true;
         return;
@@ -46,33 +61,62 @@ void AutoRecovery::changed()
         m_timer.stop();
         return;
     }
-    if (!m_timer.isActive())
+    // A snapshot cut short was due: it is taken again at the next pause.
+    if (wasDue)
+        m_timer.start(m_pause);
+    else if (!m_timer.isActive())
         m_timer.start(m_interval);
 }
 
 void AutoRecovery::due()
 {
-    if (!m_document.isModified() || m_writer.joinable())
+    if (!m_document.isModified() || m_writer.joinable() || m_snapshot)
         return;
     const std::chrono::milliseconds paused(m_sinceChange.elapsed());
     if (paused < m_pause) {
         m_timer.start(m_pause - paused);
         return;
     }
-    startWriting();
+    startSnapshot();
 }
 
-void AutoRecovery::startWriting()
+void AutoRecovery::startSnapshot()
+{
+    m_snapshot = std::make_unique<StepwiseDatabaseCopy>(m_document.database());
+    takeSnapshotStep();
+}
+
+void AutoRecovery::takeSnapshotStep()
+{
+    if (!m_snapshot->step(SnapshotStep)) {
+        m_nextSnapshotStep.start();
+        return;
+    }
+    std::shared_ptr<Database> copy = m_snapshot->take();
+    m_snapshot.reset();
+    startWriting(std::move(copy));
+}
+
+bool AutoRecovery::abandonSnapshot()
+{
+    m_nextSnapshotStep.stop();
+    const bool abandoned = m_snapshot != nullptr;
+    m_snapshot.reset();
+    return abandoned;
+}
+
+void AutoRecovery::startWriting(std::shared_ptr<Database> copy)
 {
     m_changedWhileWriting = false;
-    std::shared_ptr<Database> copy = m_document.snapshot();
     m_outcome = {{}, copy->CurrentFileName, m_forgotten};
-    m_writer = std::thread([this, copy] {
+    m_writer = std::thread([this, copy = std::move(copy)]() mutable {
         try {
             m_copies.write(*copy, m_instance);
         } catch (const Error &e) {
             m_outcome.error = e.message();
         }
+        // Freed here: the GUI thread joins this one and would wait for it.
+        copy.reset();
         QMetaObject::invokeMethod(this, [this] { finishWriting(); }, Qt::QueuedConnection);
     });
 }
@@ -105,6 +149,7 @@ void AutoRecovery::finishWriting(bool ending)
 
 void AutoRecovery::writeNow()
 {
+    abandonSnapshot();
     finishWriting(true);
     m_timer.stop();
     if (!m_document.isModified())
@@ -117,6 +162,7 @@ void AutoRecovery::writeNow()
 void AutoRecovery::forget(const QString &fileName)
 {
     ++m_forgotten;
+    abandonSnapshot();
     m_timer.stop();
     m_copies.removeAllOf(fileName, m_instance);
     // A database saved under a new name leaves the copy of its former name, unnamed or not.

@@ -7,17 +7,20 @@
 #include <QTimer>
 
 #include <chrono>
-#include <optional>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace lexora {
 
 class Document;
+class StepwiseDatabaseCopy;
 
 // Keeps a recovery copy of the document while it has unsaved changes: the first one once the
 // changes are `interval` old and the user pauses, the next one that long after further changes.
-// The GUI thread only takes a snapshot of the database; a worker thread writes (and encrypts) it,
+// The GUI thread only takes a snapshot of the database, a few milliseconds at a time between its
+// other events (a change in between starts it again); a worker thread writes (and encrypts) it,
 // so that typing never waits. A save removes the copies of its file, and so does the user's
 // choice not to save the changes when the database is closed.
 class AutoRecovery : public QObject {
@@ -27,6 +30,8 @@ public:
     static constexpr std::chrono::seconds DefaultInterval{60};
     // How long the user must have paused before a copy is taken.
     static constexpr std::chrono::seconds DefaultPause{2};
+    // The longest the snapshot holds up the GUI thread at a time: well within a frame.
+    static constexpr std::chrono::microseconds SnapshotStep{4000};
 
     AutoRecovery(Document &document, RecoveryCopies copies, int instance,
                  QObject *parent = nullptr);
@@ -44,6 +49,8 @@ public:
     void adopt(const RecoveryCopies::Copy &copy);
     // Whether a copy is being written, or has been and its outcome is still to be taken.
     bool isWriting() const { return m_writer.joinable(); }
+    // Whether the snapshot for the next copy is being taken, between its steps.
+    bool isTakingSnapshot() const { return m_snapshot != nullptr; }
 
 Q_SIGNALS:
     void copyWritten();
@@ -52,7 +59,11 @@ Q_SIGNALS:
 private:
     void changed();
     void due();
-    void startWriting();
+    void startSnapshot();
+    void takeSnapshotStep();
+    // Throws an unfinished snapshot away; true when there was one.
+    bool abandonSnapshot();
+    void startWriting(std::shared_ptr<Database> copy);
     // Waits for the writer and takes its outcome; `ending` when the program is: nothing is
     // told or planned then.
     void finishWriting(bool ending = false);
@@ -65,6 +76,8 @@ private:
     std::chrono::milliseconds m_pause = DefaultPause;
     QTimer m_timer;
     QElapsedTimer m_sinceChange;
+    std::unique_ptr<StepwiseDatabaseCopy> m_snapshot;
+    QTimer m_nextSnapshotStep; // after the events that came in meanwhile
     std::thread m_writer;
     // Set by the writer before it ends, read once it has.
     struct Outcome {
