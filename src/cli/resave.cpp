@@ -51,6 +51,13 @@ int runResave(const QStringList &arguments)
             throw Error(Error::Kind::InvalidInput, QStringLiteral("Ohne Passwort kann die Datei nicht verschlüsselt werden."));
         opened.document().setEncryption(encryption->on, encryption->mode,
                                         encryption->on ? password : SecretBytes());
+        if (encryption->on && encryption->mode == EncryptionMode::Compatible)
+            opened.prompt().message(
+                UserPrompt::Icon::Warning, QStringLiteral("Warnung"),
+                QStringLiteral("Die kompatible Verschlüsselung schützt nur vor einem flüchtigen "
+                               "Blick: Wer die Datei \"%1\" hat, kann sie ohne das Passwort lesen. "
+                               "Verwenden Sie \"--encrypt strong\", um sie wirklich zu schützen.")
+                    .arg(args.at(1)));
     }
     opened.save(args.at(1));
     return 0;

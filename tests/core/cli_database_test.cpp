@@ -252,6 +252,10 @@ TEST_F(CliDatabase, ResaveWritesTheEncryptionAsked)
                                    QString::fromLatin1(steps[i].mode), QStringLiteral("--password-file"), passwordFile});
         ASSERT_EQ(run.exitCode, 0) << steps[i].mode << run.err.toStdString();
         EXPECT_TRUE(readFileBytes(files[i]).startsWith(steps[i].start)) << steps[i].mode;
+        // The compatible encryption's password can be read from the file: the user is told.
+        EXPECT_EQ(QString::fromUtf8(run.err).contains(QStringLiteral("ohne das Passwort lesen")),
+                  std::string(steps[i].mode) == "compatible")
+            << steps[i].mode << run.err.toStdString();
     }
     // The program's own save takes the calibrated cost, stored in the header.
     const QByteArray header = readFileBytes(files[2]).left(strong::HeaderSize);
