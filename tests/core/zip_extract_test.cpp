@@ -76,6 +76,7 @@ TEST_F(ZipExtract, DangerousEntriesRefuseTheWholeArchive)
         {"symbolic link", {{QStringLiteral("Update.bat"), "s"}, {QStringLiteral("link"), "/etc/passwd", 0120777}}},
         {"no name", {{QStringLiteral("Update.bat"), "s"}, {QString(), "nameless"}}},
         {"a name that is only a way up", {{QStringLiteral("Update.bat"), "s"}, {QStringLiteral("a/.."), "x"}}},
+        {"two files of one name", {{QStringLiteral("Update.bat"), "s"}, {QStringLiteral("sub/Update.bat"), "other"}}},
         {"all three at once",
          {{QStringLiteral("../x"), "up"}, {QStringLiteral("/etc/x"), "root"}, {QStringLiteral("l"), "../../x", 0120777}}},
     };
@@ -84,6 +85,15 @@ TEST_F(ZipExtract, DangerousEntriesRefuseTheWholeArchive)
         EXPECT_THROW(extractArchive(archive(), target()), Error) << c.name;
         EXPECT_EQ(filesBelow(m_root.path()), QStringList{QStringLiteral("box/LX.zip")}) << c.name;
     }
+}
+
+TEST_F(ZipExtract, AFailureHalfwayRemovesWhatWasWritten)
+{
+    // The second file cannot be written: a folder of its name is in the way.
+    ASSERT_TRUE(QDir().mkpath(target() + QStringLiteral("zweite")));
+    ASSERT_NO_FATAL_FAILURE(writeZip(archive(), {{QStringLiteral("erste"), "1"}, {QStringLiteral("zweite"), "2"}}));
+    EXPECT_THROW(extractArchive(archive(), target()), Error);
+    EXPECT_EQ(filesBelow(m_root.path()), QStringList{QStringLiteral("box/LX.zip")});
 }
 
 TEST_F(ZipExtract, UnpackedSizeIsBounded)
@@ -158,6 +168,12 @@ TEST_F(InstallPreparationTest, MissingArchiveOrScript)
     ASSERT_NO_FATAL_FAILURE(writeZip(zip(), {{QStringLiteral("new"), "new program"}}));
     EXPECT_THROW(prepareInstallation(paths(), QStringLiteral("LX.zip"), true), Error);
     EXPECT_FALSE(QFile::exists(target() + QStringLiteral("Update.bat")));
+    EXPECT_EQ(filesBelow(target()), QStringList()) << "neither the archive nor its files stay";
+
+    // An archive that cannot be unpacked goes too.
+    writeFileBytes(zip(), "kein Archiv");
+    EXPECT_THROW(prepareInstallation(paths(), QStringLiteral("LX.zip"), true), Error);
+    EXPECT_EQ(filesBelow(target()), QStringList());
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "support/error.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDevice>
 #include <QSaveFile>
+#include <QSet>
 
 #include <zip.h>
 
@@ -82,6 +84,7 @@ std::vector<Entry> listEntries(zip_t *zip, const QString &archive, qint64 maxTot
 {
     const zip_int64_t count = zip_get_num_entries(zip, 0);
     std::vector<Entry> entries;
+    QSet<QString> names;
     qint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
@@ -102,6 +105,14 @@ std::vector<Entry> listEntries(zip_t *zip, const QString &archive, qint64 maxTot
             name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
         if (base.isEmpty() || base == u"." || base == u"..")
             throw refused(name);
+        // Two files of one name would land on each other: which one the script ran would
+        // depend on their order, so such an archive is none the program made.
+        if (names.contains(base))
+            throw Error(Error::Kind::Corrupt,
+                        QStringLiteral("Das Update-Archiv enthält die Datei „%1“ mehrmals; es wird "
+                                       "nicht entpackt.")
+                            .arg(base));
+        names.insert(base);
         if (st.valid & ZIP_STAT_SIZE)
             total += qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(maxTotalBytes) + 1));
         if (total > maxTotalBytes)
@@ -158,9 +169,16 @@ QStringList extractArchive(const QString &archive, const QString &folder, qint64
     const std::vector<Entry> entries = listEntries(zip.get(), archive, maxTotalBytes);
     QStringList names;
     qint64 written = 0;
-    for (const Entry &entry : entries) {
-        extractEntry(zip.get(), entry, archive, target, maxTotalBytes, written);
-        names << entry.name;
+    try {
+        for (const Entry &entry : entries) {
+            extractEntry(zip.get(), entry, archive, target, maxTotalBytes, written);
+            names << entry.name;
+        }
+    } catch (const Error &) {
+        // Half an update is of no use and must not pass for a whole one later.
+        for (const QString &name : std::as_const(names))
+            QFile::remove(target + name);
+        throw;
     }
     return names;
 }
