@@ -57,6 +57,27 @@ TEST(UpdateDescription, MissingValuesTakeTheirDefaults)
     }
 }
 
+TEST(UpdateDescription, AVeryLongNewsTextIsCut)
+{
+    // 1 MiB of news in one entry, and many short entries: both end at the limit with "…".
+    const QByteArray one = "[Lexora]\nNews=\"01.06.2005: " + QByteArray(1 << 20, 'x') + "\"\n";
+    QByteArray many = "[Lexora]\nNews=";
+    for (int i = 0; i < 100000; ++i)
+        many += "\"01.06.2005: Punkt " + QByteArray::number(i) + "\",";
+    many += "\n";
+    for (const QByteArray &ini : {one, many}) {
+        const UpdateDescription d = readUpdateDescription(ini, QStringLiteral("Lexora"), kToday);
+        ASSERT_FALSE(d.news.isEmpty());
+        EXPECT_LE(d.news.join(QString()).size(), MaxNewsLength + 1);
+        EXPECT_TRUE(d.news.last().endsWith(u'…')) << d.news.last().right(20).toStdString();
+        EXPECT_TRUE(d.news.first().contains(QStringLiteral("01.06.2005: "))) << d.news.first().left(20).toStdString();
+    }
+    // A text at the limit stays whole.
+    const UpdateDescription whole = readUpdateDescription(
+        "[Lexora]\nNews=" + QByteArray(MaxNewsLength, 'y') + "\n", QStringLiteral("Lexora"), kToday);
+    EXPECT_EQ(whole.news, QStringList{QString(MaxNewsLength, u'y')});
+}
+
 TEST(UpdateDescription, AvailableWhenNotOlderThanTheProgramByFullDateValue)
 {
     UpdateDescription d;

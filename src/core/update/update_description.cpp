@@ -24,9 +24,13 @@ UpdateDescription readUpdateDescription(const QByteArray &iniBytes, const QStrin
         return description;
     }
     // The comma text's separators and quotes are ASCII, so splitting the UTF-8 form cuts no
-    // character apart.
-    for (const Text &entry : ParseKeywords(news->toUtf8()))
+    // character apart. A text longer than anyone reads in the wizard is cut, so that a server
+    // cannot hold the wizard up with it.
+    const bool cut = news->size() > MaxNewsLength;
+    for (const Text &entry : ParseKeywords(news->left(MaxNewsLength).toUtf8()))
         description.news.append(QString::fromUtf8(entry));
+    if (cut && !description.news.isEmpty())
+        description.news.last() += u'…';
     return description;
 }
 

@@ -16,6 +16,9 @@ struct UpdateDescription {
     QStringList news;  // "News" split as a comma text; "keine Angaben gefunden" when missing
 };
 
+// The characters of "News" that are read; a longer text is cut there and ends with "…".
+inline constexpr qsizetype MaxNewsLength = 64 * 1024;
+
 // Reads the section named programName of the description file's bytes (UTF-8, or Windows-1252
 // when they are not UTF-8). today is the value a missing or unreadable date takes.
 UpdateDescription readUpdateDescription(const QByteArray &iniBytes, const QString &programName,
