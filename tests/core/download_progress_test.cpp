@@ -43,4 +43,25 @@ TEST(DownloadProgress, PercentStatusAndTimeLeft)
     EXPECT_EQ(downloadTimeLeft(0, 1000, 5000), QString()) << "no pace known yet";
 }
 
+TEST(DownloadPace, ABytePerSecondEndsAfterTheGraceTime)
+{
+    const DownloadPace pace{60000, 4096};
+    const struct {
+        qint64 received;
+        qint64 elapsedMsecs;
+        bool tooSlow;
+    } cases[] = {
+        {0, 60000, false},         // nothing yet, within the grace time
+        {0, 60001, true},          // nothing after it
+        {90, 90000, true},         // a byte a second
+        {4096, 61000, false},      // exactly the minimum rate beyond the grace time
+        {4096, 61001, true},
+        {100 << 20, 600000, false}, // a fast download of 100 MB
+        {10 << 20, 60000 + 2561 * 1000, true}, // 10 MB: at most 60 s + 2560 s
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(downloadTooSlow(c.received, c.elapsedMsecs, pace), c.tooSlow)
+            << c.received << " bytes after " << c.elapsedMsecs << " ms";
+}
+
 } // namespace

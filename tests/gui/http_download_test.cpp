@@ -24,10 +24,11 @@ struct Result {
     QByteArray received;
 };
 
-Result fetch(const QUrl &url, qint64 maxBytes, int timeoutMsecs = HttpDownload::kReadTimeoutMsecs)
+Result fetch(const QUrl &url, qint64 maxBytes, int timeoutMsecs = HttpDownload::kReadTimeoutMsecs,
+             DownloadPace pace = {})
 {
     QNetworkAccessManager network;
-    HttpDownload download(network, timeoutMsecs);
+    HttpDownload download(network, timeoutMsecs, pace);
     QBuffer sink;
     sink.open(QIODevice::WriteOnly);
     Result result;
@@ -124,6 +125,28 @@ TEST(HttpDownload, GivesUpWhenNothingArrivesForTheReadTimeOut)
     slow.chunkDelayMsecs = 100;
     server.serve(QStringLiteral("/slow"), slow);
     EXPECT_EQ(fetch(at(server, "/slow"), 1000, 300).outcome, Outcome::Complete);
+}
+
+TEST(HttpDownload, GivesUpOnAServerThatSendsTooSlowly)
+{
+    // Each piece comes well within the read time-out, but the whole falls behind the pace.
+    TestHttpServer server;
+    TestHttpServer::Response trickle{QByteArray(1000, 't')};
+    trickle.chunkBytes = 10;
+    trickle.chunkDelayMsecs = 50;
+    server.serve(QStringLiteral("/trickle"), trickle);
+    const DownloadPace pace{300, 2000};
+    const Result r = fetch(at(server, "/trickle"), 1000, 5000, pace);
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_EQ(r.errorText, QStringLiteral("Der Server sendet zu langsam; die Übertragung wurde abgebrochen."));
+    EXPECT_LT(r.received.size(), 1000);
+
+    // Fast enough for the same pace.
+    TestHttpServer::Response brisk{QByteArray(1000, 'b')};
+    brisk.chunkBytes = 250;
+    brisk.chunkDelayMsecs = 20;
+    server.serve(QStringLiteral("/brisk"), brisk);
+    EXPECT_EQ(fetch(at(server, "/brisk"), 1000, 5000, pace).outcome, Outcome::Complete);
 }
 
 TEST(HttpDownload, NoServerAtTheAddress)

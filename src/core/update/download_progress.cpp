@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lexora {
@@ -47,6 +48,14 @@ QString downloadTimeLeft(qint64 received, qint64 total, qint64 elapsedMsecs)
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
         .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+bool downloadTooSlow(qint64 received, qint64 elapsedMsecs, const DownloadPace &pace)
+{
+    // In milliseconds: the grace time and what the bytes received would take at the minimum rate.
+    const double allowed = double(pace.graceMsecs)
+                           + double(received) * 1000.0 / double(std::max<qint64>(1, pace.minBytesPerSecond));
+    return double(elapsedMsecs) > allowed;
 }
 
 } // namespace lexora

@@ -6,6 +6,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
+
 namespace lexora {
 
 namespace {
@@ -38,13 +40,20 @@ QString failureText(QNetworkReply::NetworkError error, int status)
 
 } // namespace
 
-HttpDownload::HttpDownload(QNetworkAccessManager &network, int readTimeoutMsecs, QObject *parent)
-    : QObject(parent), m_network(network)
+HttpDownload::HttpDownload(QNetworkAccessManager &network, int readTimeoutMsecs,
+                           DownloadPace pace, QObject *parent)
+    : QObject(parent), m_network(network), m_pace(pace)
 {
     m_readTimer.setSingleShot(true);
     m_readTimer.setInterval(readTimeoutMsecs);
     connect(&m_readTimer, &QTimer::timeout, this,
             [this] { fail(QStringLiteral("Der Server antwortet nicht mehr.")); });
+    // Checked a few times a second: the pace needs no finer measure.
+    m_paceTimer.setInterval(std::clamp<qint64>(m_pace.graceMsecs / 4, 10, 250));
+    connect(&m_paceTimer, &QTimer::timeout, this, [this] {
+        if (downloadTooSlow(m_received, m_sinceStart.elapsed(), m_pace))
+            fail(QStringLiteral("Der Server sendet zu langsam; die Übertragung wurde abgebrochen."));
+    });
 }
 
 HttpDownload::~HttpDownload()
@@ -87,6 +96,8 @@ void HttpDownload::start(const QUrl &url, QIODevice *sink, qint64 maxBytes)
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpDownload::readBody);
     connect(m_reply, &QNetworkReply::finished, this, &HttpDownload::replyFinished);
     m_readTimer.start();
+    m_sinceStart.start();
+    m_paceTimer.start();
 }
 
 void HttpDownload::cancel()
@@ -148,6 +159,7 @@ void HttpDownload::fail(const QString &text)
 void HttpDownload::end(Outcome outcome)
 {
     m_readTimer.stop();
+    m_paceTimer.stop();
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     reply->disconnect(this);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "update/download_progress.h"
+
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -13,7 +16,8 @@ namespace lexora {
 
 // One GET from the update server, written into a sink as it arrives: no cookies, redirects only
 // within the server, at most maxBytes of body, and the transfer given up when no data has come
-// for the read time-out. Neither the wizard nor the program waits for it: it reports by signals.
+// for the read time-out or the data falls behind the pace. Neither the wizard nor the program
+// waits for it: it reports by signals.
 class HttpDownload : public QObject {
     Q_OBJECT
 
@@ -22,7 +26,7 @@ public:
     static constexpr int kReadTimeoutMsecs = 10000;
 
     explicit HttpDownload(QNetworkAccessManager &network, int readTimeoutMsecs = kReadTimeoutMsecs,
-                          QObject *parent = nullptr);
+                          DownloadPace pace = {}, QObject *parent = nullptr);
     ~HttpDownload() override;
 
     // False when the system knows for sure that there is no network; true when it does not know.
@@ -51,6 +55,9 @@ private:
     QNetworkReply *m_reply = nullptr;
     QIODevice *m_sink = nullptr;
     QTimer m_readTimer;
+    const DownloadPace m_pace;
+    QTimer m_paceTimer;
+    QElapsedTimer m_sinceStart;
     qint64 m_maxBytes = 0;
     qint64 m_received = 0;
     qint64 m_total = 0;

@@ -100,7 +100,7 @@ UpdateWizard::UpdateWizard(UserPrompt &prompt, QWidget *parent)
     setPalette(white);
     setFixedSize(kClientWidth, kClientHeight);
 
-    m_http = new HttpDownload(m_network, HttpDownload::kReadTimeoutMsecs, this);
+    m_http = new HttpDownload(m_network, HttpDownload::kReadTimeoutMsecs, {}, this);
     connect(m_http, &HttpDownload::started, this, &UpdateWizard::downloadStarted);
     connect(m_http, &HttpDownload::progress, this, &UpdateWizard::downloadProgress);
     connect(m_http, &HttpDownload::finished, this, [this](HttpDownload::Outcome outcome) {
