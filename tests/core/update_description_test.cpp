@@ -127,8 +127,8 @@ TEST(UpdateServer, NamesHostPortAndScheme)
         const char *setting;
         const char *description; // empty: refused
     } cases[] = {
-        {"updates.example.org", "http://updates.example.org/Updates.ini"},
-        {"  127.0.0.1:8080 ", "http://127.0.0.1:8080/Updates.ini"},
+        {"updates.example.org", "https://updates.example.org/Updates.ini"},
+        {"  127.0.0.1:8080 ", "https://127.0.0.1:8080/Updates.ini"},
         {"http://updates.example.org:81/", "http://updates.example.org:81/Updates.ini"},
         {"HTTPS://updates.example.org", "https://updates.example.org/Updates.ini"},
         {"https://[::1]:8443", "https://[::1]:8443/Updates.ini"},
@@ -149,12 +149,14 @@ TEST(UpdateServer, NamesHostPortAndScheme)
         }
         ASSERT_TRUE(server) << c.setting;
         EXPECT_EQ(descriptionUrl(*server).toString(), QString::fromUtf8(c.description)) << c.setting;
+        EXPECT_EQ(isPlainHttp(*server), QString::fromUtf8(c.description).startsWith(QStringLiteral("http:")))
+            << c.setting;
     }
 }
 
 TEST(UpdateServer, ArchiveNameIsOnePathSegment)
 {
-    const QUrl server = *updateServerUrl(QStringLiteral("127.0.0.1:8080"));
+    const QUrl server = *updateServerUrl(QStringLiteral("http://127.0.0.1:8080"));
     EXPECT_EQ(archiveUrl(server, QStringLiteral("LX 1.2.zip")).toString(QUrl::FullyEncoded),
               QStringLiteral("http://127.0.0.1:8080/Updates/LX%201.2.zip"));
     EXPECT_EQ(archiveUrl(server, QStringLiteral("../secret?x#y")).toString(QUrl::FullyEncoded),

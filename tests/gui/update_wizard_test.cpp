@@ -78,9 +78,15 @@ protected:
     QString updateFolder() const { return m_home.filePath(QStringLiteral("cache/Lexora/Update/")); }
     QString settingsFile() const { return m_home.filePath(QStringLiteral("config/QZ/Lexora.ini")); }
 
+    // The test servers speak plain HTTP, which must be named.
+    static QString plainHttp(const QString &address)
+    {
+        return address.isEmpty() || address.contains(QStringLiteral("://")) ? address
+                                                                            : QStringLiteral("http://") + address;
+    }
     void setServer(const QString &address, const QByteArray &more = {})
     {
-        writeFileBytes(settingsFile(), "[General]\nUpdateServer=" + address.toUtf8() + "\n" + more);
+        writeFileBytes(settingsFile(), "[General]\nUpdateServer=" + plainHttp(address).toUtf8() + "\n" + more);
     }
 
     void serveUpdate(const QString &date, TestHttpServer::Response archive = {})
@@ -373,7 +379,34 @@ TEST_F(UpdateWizardTest, SettingsPageWritesNoUpdateOrTheInterval)
     click("Button_SettingsCancel");
     EXPECT_EQ(title(), QStringLiteral("Auf neue Updates prüfen"));
     EXPECT_EQ(UpdateSettings(settingsFile()).updateInterval(), 14);
-    EXPECT_TRUE(UpdateSettings(settingsFile()).updateServer() == m_server.address());
+    EXPECT_TRUE(UpdateSettings(settingsFile()).updateServer() == plainHttp(m_server.address()));
+}
+
+// The settings page names the risk of a server reached over plain HTTP, and only then.
+TEST_F(UpdateWizardTest, TheSettingsPageNamesTheRiskOfPlainHttp)
+{
+    const struct {
+        QString server;
+        bool warned;
+    } cases[] = {
+        {QStringLiteral("http://updates.example.org"), true},
+        {QStringLiteral("https://updates.example.org"), false},
+        {QStringLiteral("updates.example.org"), false}, // TLS when no scheme is named
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.server.toStdString());
+        writeFileBytes(settingsFile(), "[General]\nUpdateServer=" + c.server.toUtf8() + "\n");
+        m_wizard.FormShow(m_job);
+        m_wizard.show();
+        click("Button_Settings");
+        const QLabel *notice = child<QLabel>("Label_PlainHttp");
+        EXPECT_EQ(notice->isVisible(), c.warned);
+        if (c.warned) {
+            EXPECT_TRUE(notice->text().contains(QStringLiteral("unverschlüsseltes HTTP"))) << notice->text().toStdString();
+            EXPECT_TRUE(notice->text().contains(QStringLiteral("„http://updates.example.org“")));
+        }
+        click("Button_SettingsCancel");
+    }
 }
 
 } // namespace

@@ -19,7 +19,9 @@ std::optional<QUrl> updateServerUrl(const QString &setting)
     if (text.isEmpty())
         return std::nullopt;
     const bool schemeGiven = text.contains(QLatin1String("://"));
-    const QUrl url(schemeGiven ? text : QStringLiteral("http://") + text, QUrl::StrictMode);
+    // Without a scheme over TLS: the archive is not signed, so only the connection vouches for
+    // it. Plain HTTP must be asked for, as closed networks may.
+    const QUrl url(schemeGiven ? text : QStringLiteral("https://") + text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         || url.host().isEmpty() || !url.userInfo().isEmpty()
@@ -30,6 +32,11 @@ std::optional<QUrl> updateServerUrl(const QString &setting)
     server.setHost(url.host());
     server.setPort(url.port());
     return server;
+}
+
+bool isPlainHttp(const QUrl &server)
+{
+    return server.scheme() == QLatin1String("http");
 }
 
 QUrl descriptionUrl(const QUrl &server)

@@ -7,10 +7,14 @@
 
 namespace lexora {
 
-// The update server named by "UpdateServer": "host[:port]" is reached over plain HTTP, as the
-// server's format requires; "http://host[:port]" the same; "https://host[:port]" over TLS.
-// Nothing for an empty value or one that names anything else (another scheme, a path, a user).
+// The update server named by "UpdateServer": "host[:port]" and "https://host[:port]" are
+// reached over TLS, "http://host[:port]" over plain HTTP. Nothing for an empty value or one that
+// names anything else (another scheme, a path, a user).
 std::optional<QUrl> updateServerUrl(const QString &setting);
+
+// Whether the server is reached without TLS, where anyone on the way can read and change what
+// it sends.
+bool isPlainHttp(const QUrl &server);
 
 // The description file at the server's root: "/Updates.ini".
 QUrl descriptionUrl(const QUrl &server);

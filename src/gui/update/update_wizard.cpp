@@ -299,6 +299,8 @@ QWidget *UpdateWizard::createSettingsPage()
     Label_AutoUpdt1->setBuddy(SpinEdit_AutoUpdt);
     Label_AutoUpdt2 = textLabel("Label_AutoUpdt2", QStringLiteral("Tage an Updates erinnern"));
     Label_AutoUpdt2->setWordWrap(false);
+    Label_PlainHttp = textLabel("Label_PlainHttp", {});
+    Label_PlainHttp->setVisible(false);
 
     auto *column = new QVBoxLayout(GroupBox_Settings);
     column->setSpacing(4);
@@ -313,6 +315,8 @@ QWidget *UpdateWizard::createSettingsPage()
     interval->addWidget(Label_AutoUpdt2);
     interval->addStretch();
     column->addLayout(interval);
+    column->addSpacing(6);
+    column->addWidget(Label_PlainHttp);
     column->addStretch();
     // The explanations line up with the option's text, not with its round button.
     const int indent = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth)

@@ -147,6 +147,7 @@ private:
     QLabel *Label_AutoUpdt1 = nullptr;
     QSpinBox *SpinEdit_AutoUpdt = nullptr;
     QLabel *Label_AutoUpdt2 = nullptr;
+    QLabel *Label_PlainHttp = nullptr; // shown while the server is reached without TLS
     QPushButton *Button_Settings = nullptr;
     QStackedWidget *Notebook_StdButtons = nullptr;
     QPushButton *Button_Next = nullptr;

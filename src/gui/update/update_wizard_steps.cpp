@@ -354,6 +354,15 @@ void UpdateWizard::Button_SettingsClick()
     (store.noUpdate() ? RadioButton_NoAutoUpdt : RadioButton_AutoUpdt)->setChecked(true);
     SpinEdit_AutoUpdt->setValue(store.updateInterval().value_or(28));
     RadioButton_AutoUpdtClick();
+    const std::optional<QUrl> server = updateServerUrl(store.updateServer());
+    Label_PlainHttp->setVisible(server && isPlainHttp(*server));
+    if (server)
+        Label_PlainHttp->setText(
+            QStringLiteral("Hinweis: Der Update-Server „%1“ wird über unverschlüsseltes HTTP "
+                           "erreicht. Wer die Verbindung mitlesen oder verändern kann, kann Ihnen "
+                           "ein falsches Update unterschieben. Tragen Sie „https://“ ein, wenn der "
+                           "Server es anbietet.")
+                .arg(server->toString()));
     m_settingsShowing = true;
     Button_Settings->setVisible(false);
     Panel_Title->setText(wizard_texts::settingsTitle());
