@@ -20,7 +20,8 @@ using namespace lexora::test;
 
 namespace {
 
-const QString kWrongPassword = QStringLiteral("Das angegebene Passwort ist nicht korrekt.");
+// The header's checksum holds no key, so a wrong password and a changed header look alike.
+const QString kWrongPassword = QStringLiteral("Falsches Passwort, oder die Datei wurde verändert.");
 const QByteArray kPassword = "Geh\xE4im lang und stark";
 // The cheapest key derivation, so that a test pays microseconds for it, and chunks so small that
 // a small database spans several.
@@ -229,6 +230,56 @@ TEST_F(StrongEncryption, WrongOrNoPasswordLoadsNothing)
         EXPECT_TRUE(db->Encrypted);
         EXPECT_EQ(db->Encryption, EncryptionMode::Compatible);
         EXPECT_EQ(db->Password, "vorher");
+    }
+}
+
+// Anyone can raise the cost a header names: one far above the program's own (more than four
+// times its passes or memory) is paid only after the user agreed; "Nein" asks no password.
+TEST_F(StrongEncryption, AKeyDerivationFarAboveTheProgramsOwnIsPaidOnlyWhenTheUserAgrees)
+{
+    auto source = variedDatabase();
+    setEncryption(*source, true, EncryptionMode::Strong);
+    const KdfParams own = KdfParams::calibrated();
+    const struct {
+        const char *what;
+        KdfParams kdf;
+        bool asked;
+        bool derive; // cheap enough to go on with "Ja" here
+    } cases[] = {
+        {"a cheap cost", {1, 8}, false, true},
+        {"four times the program's passes", {4 * own.opsLimit, 8}, false, true},
+        {"more passes", {4 * own.opsLimit + 1, 8}, true, true},
+        {"more memory", {1, 4 * own.memLimitKiB + 1024}, true, false},
+    };
+    std::string expected;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = save(*source, QStringLiteral("kosten.lxd"), {c.kdf, 64});
+        NoProgress progress;
+        if (c.asked) {
+            auto refused = newDatabase();
+            prompt = ScriptedPrompt();
+            prompt.answer(UserPrompt::Answer::No);
+            EXPECT_EQ(LoadDatabase(*refused, file, lpAll, prompt, progress), LoadResult::PasswordNotGiven);
+            ASSERT_EQ(prompt.shown().size(), 1) << "no password is asked after Nein";
+            EXPECT_EQ(prompt.shown()[0].kind, QStringLiteral("question"));
+            EXPECT_EQ(prompt.shown()[0].caption, QStringLiteral("Ungewöhnlicher Aufwand"));
+            EXPECT_TRUE(prompt.shown()[0].text.contains(QStringLiteral("Trotzdem fortfahren?")));
+            EXPECT_TRUE(refused->topLevel().children().empty());
+        }
+        if (!c.derive)
+            continue;
+        auto db = newDatabase();
+        prompt = ScriptedPrompt();
+        if (c.asked)
+            prompt.answer(UserPrompt::Answer::Yes);
+        prompt.givePassword(kPassword);
+        EXPECT_EQ(LoadDatabase(*db, file, lpAll, prompt, progress), LoadResult::Read);
+        // As the cheapest load reads it (a load puts the tray in tree order).
+        if (expected.empty())
+            expected = describeDatabase(*db);
+        EXPECT_EQ(describeDatabase(*db), expected);
+        EXPECT_TRUE(prompt.allAnswersUsed());
     }
 }
 

@@ -269,13 +269,17 @@ private:
         const std::optional<StrongHeader> header = StrongHeader::read(file);
         if (!header)
             refuseDamaged();
+        if (!costAccepted(header->kdf))
+            return passwordNotGiven();
         SecretBytes password = askPassword();
         if (password.isEmpty())
             return passwordNotGiven();
         const std::shared_ptr<const StrongKey> key = StrongKey::derive(
             password, header->kdf, QByteArrayView(header->salt.data(), qsizetype(header->salt.size())));
+        // The header's checksum holds no key: a changed cost or salt shows as a wrong password.
         if (!header->admits(*key))
-            refuseWrongPassword();
+            refuse(Error::Kind::WrongPassword,
+                   QStringLiteral("Falsches Passwort, oder die Datei wurde verändert."));
 
         const bool merging = m_db.topLevel().childCount() > 0 || !m_db.HTMLTemplates.empty()
                              || !m_db.CSSTemplates.empty() || !m_db.IncludedFiles.empty();
@@ -319,6 +323,31 @@ private:
         m_db.Encryption = mode;
         m_db.Password = std::move(password);
         m_db.StrongKeyCache = std::move(key);
+    }
+
+    // Anyone can write the key derivation's cost into a header. One far above the program's own
+    // would hold the user up for minutes and take gigabytes, so it is only paid when the user
+    // says so.
+    bool costAccepted(const KdfParams &kdf)
+    {
+        const KdfParams own = KdfParams::calibrated();
+        constexpr quint32 Beyond = 4;
+        if (kdf.opsLimit <= Beyond * own.opsLimit && kdf.memLimitKiB <= Beyond * own.memLimitKiB)
+            return true;
+        return m_prompt.question(
+                   QStringLiteral("Ungewöhnlicher Aufwand"),
+                   QStringLiteral("Die Datei %1 verlangt, das Passwort mit %2 Durchgängen über %3 MB "
+                                  "Speicher zu prüfen; Lexora selbst verwendet %4 Durchgänge über "
+                                  "%5 MB. Das kann sehr lange dauern und viel Speicher belegen. "
+                                  "Möglicherweise wurde die Datei verändert.\r\n\r\nTrotzdem "
+                                  "fortfahren?")
+                       .arg(quoted(m_fileName))
+                       .arg(kdf.opsLimit)
+                       .arg(kdf.memLimitKiB / 1024)
+                       .arg(own.opsLimit)
+                       .arg(own.memLimitKiB / 1024),
+                   UserPrompt::Buttons::YesNo, UserPrompt::Icon::Warning)
+               == UserPrompt::Answer::Yes;
     }
 
     SecretBytes askPassword()
