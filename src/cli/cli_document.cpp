@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace lexora::cli {
 
@@ -39,6 +40,19 @@ void CliDocument::open(const QString &fileName)
 
 void CliDocument::save(const QString &fileName)
 {
+    // Over the file it read, as the program saves: another program's save since then is not
+    // overwritten without a word.
+    const QFileInfo target(fileName);
+    const QString opened = db().CurrentFileName;
+    if (!opened.isEmpty() && target.exists()
+        && target.canonicalFilePath() == QFileInfo(opened).canonicalFilePath()) {
+        if (!m_document->save([] { return std::nullopt; }))
+            throw Error(Error::Kind::IoError,
+                        QStringLiteral("Die Datei \"%1\" wurde inzwischen von einem anderen "
+                                       "Programm geändert und nicht überschrieben.")
+                            .arg(fileName));
+        return;
+    }
     m_document->saveAs(fileName);
 }
 

@@ -31,7 +31,9 @@ public:
 
     // Opens fileName, sorted; throws Error when it is refused or damaged.
     void open(const QString &fileName);
-    // Saves the database to fileName (with its own encryption setting).
+    // Saves the database to fileName (with its own encryption setting). Over the file it opened
+    // only while no other program has saved it since, or when the user says so at the terminal;
+    // throws Error otherwise, and when another Lexora program keeps saving into the folder.
     void save(const QString &fileName);
 
 private:

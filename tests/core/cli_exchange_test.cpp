@@ -7,10 +7,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace lexora;
 using lexora::test::readFileBytes;
@@ -132,6 +135,53 @@ TEST_F(CliExchange, ImportMergesAndSavesTargetOrOutput)
                   QStringLiteral("html,css,new,existing,files")});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_EQ(topLevel(target), "Alpha,Zeta");
+}
+
+// Two imports into the same file at once, many times: each one that reports success is in the
+// file; one that is not fails with a message and exit code 1. Never does a save silently
+// replace the other's.
+TEST_F(CliExchange, TwoImportsIntoOneFileAtOnceLoseNothingSilently)
+{
+    const QString target = path(QStringLiteral("ziel.lxd"));
+    const QString sources[] = {save(QStringLiteral("eins.lxd"), {"Eins"}), save(QStringLiteral("zwei.lxd"), {"Zwei"})};
+    const QByteArray names[] = {"Eins", "Zwei"};
+    QTemporaryDir home;
+    int bothSaved = 0;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        QFile::remove(target);
+        save(QStringLiteral("ziel.lxd"), {"Alpha"});
+        QProcess runs[2];
+        for (int i = 0; i < 2; ++i) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LEXORA_HOME"), home.path());
+            runs[i].setProcessEnvironment(env);
+            runs[i].start(QStringLiteral(LEXORA_CLI_PATH),
+                          {QStringLiteral("import"), target, sources[i], QStringLiteral("--parts"),
+                           QStringLiteral("new"), QStringLiteral("--output"), target});
+            runs[i].closeWriteChannel();
+        }
+        bool saved[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(runs[i].waitForFinished(60000));
+            const QByteArray err = runs[i].readAllStandardError();
+            saved[i] = runs[i].exitCode() == 0;
+            if (!saved[i]) {
+                EXPECT_EQ(runs[i].exitCode(), 1) << err.constData();
+                EXPECT_TRUE(err.contains("nicht \xC3\xBC" "berschrieben") || err.contains("gerade von einem anderen"))
+                    << err.constData();
+            }
+        }
+        const QByteArray top = topLevel(target);
+        for (int i = 0; i < 2; ++i) {
+            if (saved[i]) {
+                EXPECT_TRUE(top.contains(names[i])) << names[i].constData() << " reported saved, file holds " << top.constData();
+            }
+        }
+        EXPECT_TRUE(saved[0] || saved[1]) << "one of them always gets through";
+        bothSaved += saved[0] && saved[1];
+    }
+    std::printf("both imports saved in %d of 10 rounds\n", bothSaved);
 }
 
 TEST_F(CliExchange, ImportRefusals)

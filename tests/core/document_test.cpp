@@ -6,6 +6,7 @@
 #include "database/node_path.h"
 #include "database/save_failure.h"
 #include "database/win1252.h"
+#include "document/save_lock.h"
 #include "search/displayed_text_cache.h"
 #include "support/database_fixtures.h"
 #include "support/error.h"
@@ -367,6 +368,31 @@ TEST_F(DocumentTest, TwoProgramsOnOneFileTheLaterSaveAsksBeforeOverwriting)
     EXPECT_NE(readFileBytes(file), withTheKey);
     EXPECT_FALSE(doc->isModified());
     EXPECT_TRUE(prompt.allAnswersUsed());
+}
+
+// While another Lexora program saves into the folder, a save waits for it briefly, then gives
+// up with a message and writes nothing; once the other is done, it saves.
+TEST_F(DocumentTest, ASaveWaitsForAnotherProgramsSaveIntoTheFolder)
+{
+    const QString file = dir.filePath(QStringLiteral("datei.lxd"));
+    add(nullptr, "A");
+    doc->saveAs(file);
+    const QByteArray before = readFileBytes(file);
+    add(nullptr, "B");
+    doc->setModified();
+    const std::function<void()> saves[] = {[&] { doc->save({}); }, [&] { doc->saveAs(file); }};
+    for (const auto &save : saves) {
+        std::optional<SaveLock> other(std::in_place, file);
+        const std::optional<Error> error = thrownError([&] { save(); });
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->message().contains(QStringLiteral("gerade von einem anderen Lexora-Programm")))
+            << error->message().toStdString();
+        EXPECT_EQ(readFileBytes(file), before);
+        EXPECT_TRUE(doc->isModified());
+        other.reset();
+    }
+    EXPECT_TRUE(doc->save({}));
+    EXPECT_NE(readFileBytes(file), before);
 }
 
 TEST_F(DocumentTest, ASaveAsksOnlyWhenTheFileChangedOnDisk)

@@ -299,8 +299,7 @@ private:
 
     enum class SaveOutcome { Saved, NotNamed, Kept };
     SaveOutcome saveToFile(const ChooseFile &chooseFile);
-    // Whether the current file may be written: it is as it was read or saved here, or the user
-    // lets another program's changes go.
+    // Whether the user lets another program's changes to the current file go.
     bool mayOverwrite();
     // Remembers the current file as it is on disk now (after a save).
     void rememberFile();

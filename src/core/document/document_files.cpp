@@ -5,6 +5,7 @@
 #include "database/database_copy.h"
 #include "database/file_format.h"
 #include "database/open_database.h"
+#include "document/save_lock.h"
 #include "document/undo_parts.h"
 #include "setup/open_file_record.h"
 #include "sorting/tree_sort.h"
@@ -128,19 +129,32 @@ Document::SaveOutcome Document::saveToFile(const ChooseFile &chooseFile)
         saveAs(*chosen);
         return SaveOutcome::Saved;
     }
-    if (!mayOverwrite())
-        return SaveOutcome::Kept;
+    const QString fileName = m_db.CurrentFileName;
+    // What may be on disk when the file is replaced: what this document last read or wrote, or
+    // what the user agreed to overwrite.
+    std::optional<FileIdentity> expected = m_file;
+    if (m_file && m_file->changedOnDisk(fileName)) {
+        if (!mayOverwrite())
+            return SaveOutcome::Kept;
+        expected = FileIdentity::of(fileName);
+    }
+    const SaveLock lock(fileName);
+    // Another program may have saved since the check, or while the question was up.
+    if (expected && expected->changedOnDisk(fileName))
+        throw Error(Error::Kind::IoError,
+                    QStringLiteral("Die Datei \"%1\" wurde eben von einem anderen Programm "
+                                   "gespeichert und nicht überschrieben. Speichern Sie erneut, um "
+                                   "zu entscheiden, ob sie überschrieben werden soll.")
+                        .arg(fileName));
     Announce announce(*this);
-    keepBackup(m_db.CurrentFileName);
-    SaveDatabase(m_db, m_db.CurrentFileName, false, m_progress);
+    keepBackup(fileName);
+    SaveDatabase(m_db, fileName, false, m_progress);
     rememberFile();
     return SaveOutcome::Saved;
 }
 
 bool Document::mayOverwrite()
 {
-    if (!m_file || !m_file->changedOnDisk(m_db.CurrentFileName))
-        return true;
     return m_prompt.question(QStringLiteral("Datei wurde geändert"),
                              QStringLiteral("Die Datei wurde inzwischen von einem anderen "
                                             "Programm geändert. Soll sie trotzdem überschrieben "
@@ -196,8 +210,10 @@ void Document::rememberFile()
 
 void Document::saveAs(const QString &fileName)
 {
+    const QString absolute = QFileInfo(fileName).absoluteFilePath();
+    const SaveLock lock(absolute);
     Announce announce(*this);
-    m_db.CurrentFileName = QFileInfo(fileName).absoluteFilePath();
+    m_db.CurrentFileName = absolute;
     // Until it is written, the name stands for no file this document knows.
     m_file.reset();
     keepBackup(m_db.CurrentFileName);
