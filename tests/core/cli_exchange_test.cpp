@@ -152,24 +152,18 @@ TEST_F(CliExchange, TwoImportsIntoOneFileAtOnceLoseNothingSilently)
         QFile::remove(target);
         save(QStringLiteral("ziel.lxd"), {"Alpha"});
         QProcess runs[2];
-        for (int i = 0; i < 2; ++i) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("LEXORA_HOME"), home.path());
-            runs[i].setProcessEnvironment(env);
-            runs[i].start(QStringLiteral(LEXORA_CLI_PATH),
-                          {QStringLiteral("import"), target, sources[i], QStringLiteral("--parts"),
-                           QStringLiteral("new"), QStringLiteral("--output"), target});
-            runs[i].closeWriteChannel();
-        }
+        for (int i = 0; i < 2; ++i)
+            test::startCli(runs[i], {QStringLiteral("import"), target, sources[i], QStringLiteral("--parts"),
+                                     QStringLiteral("new"), QStringLiteral("--output"), target},
+                           home.path());
         bool saved[2] = {};
         for (int i = 0; i < 2; ++i) {
-            ASSERT_TRUE(runs[i].waitForFinished(60000));
-            const QByteArray err = runs[i].readAllStandardError();
-            saved[i] = runs[i].exitCode() == 0;
+            const test::CliRun run = test::finishCli(runs[i]);
+            saved[i] = run.exitCode == 0;
             if (!saved[i]) {
-                EXPECT_EQ(runs[i].exitCode(), 1) << err.constData();
-                EXPECT_TRUE(err.contains("nicht \xC3\xBC" "berschrieben") || err.contains("gerade von einem anderen"))
-                    << err.constData();
+                EXPECT_EQ(run.exitCode, 1) << run.err.constData();
+                EXPECT_TRUE(run.err.contains("nicht \xC3\xBC" "berschrieben") || run.err.contains("gerade von einem anderen"))
+                    << run.err.constData();
             }
         }
         const QByteArray top = topLevel(target);

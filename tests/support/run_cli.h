@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+class QProcess;
+
 namespace lexora::test {
 
 struct CliRun {
@@ -16,5 +18,11 @@ struct CliRun {
 // temporary folder for the whole test program, so that tests never write into the user's own.
 CliRun runCli(const QStringList &arguments, const QString &home = {},
               const QByteArray &input = {});
+
+// runCli in two halves, for runs side by side: starts lexora-cli in process as runCli does, and
+// waits for a started run to end.
+void startCli(QProcess &process, const QStringList &arguments, const QString &home = {},
+              const QByteArray &input = {});
+CliRun finishCli(QProcess &process);
 
 } // namespace lexora::test

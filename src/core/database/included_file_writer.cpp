@@ -41,11 +41,13 @@ void IncludedFileWriter::abandon()
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
-        ::unlinkat(m_folderFd, (m_tempPath.isEmpty() ? m_path : m_tempPath).constData(), 0);
-    } else if (!m_tempPath.isEmpty()) {
-        ::unlinkat(m_folderFd, m_tempPath.constData(), 0);
+        if (m_tempPath.isEmpty()) {
+            ::unlinkat(m_folderFd, m_path.constData(), 0);
+            return;
+        }
     }
-    m_tempPath.clear();
+    if (!m_tempPath.isEmpty())
+        dropWaiting();
 }
 
 void IncludedFileWriter::fail(int error)
@@ -98,7 +100,7 @@ void IncludedFileWriter::write(const char *data, qint64 size)
     }
 }
 
-void IncludedFileWriter::closeFile()
+void IncludedFileWriter::endWaiting()
 {
     // Working copies: unlike a saved database they need no flush to the disk.
     if (::close(m_fd) != 0) {
@@ -113,14 +115,9 @@ void IncludedFileWriter::closeFile()
 
 void IncludedFileWriter::end()
 {
-    closeFile();
+    endWaiting();
     if (!m_tempPath.isEmpty())
         replaceWithWaiting();
-}
-
-void IncludedFileWriter::endWaiting()
-{
-    closeFile();
 }
 
 bool IncludedFileWriter::waitingEqualsExisting() const

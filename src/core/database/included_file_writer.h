@@ -37,7 +37,6 @@ public:
 private:
     [[noreturn]] void fail(int error);
     void abandon();
-    void closeFile();
     void renameWaiting(const QByteArray &path);
 
     QString m_folder;

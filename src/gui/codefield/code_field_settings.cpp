@@ -8,10 +8,6 @@
 
 namespace lexora {
 
-namespace {
-
-} // namespace
-
 // A Windows colour value 0x00BBGGRR; negative values are system colours, which the palette has.
 QColor CodeFieldSettings::shownColour(qint32 colour)
 {

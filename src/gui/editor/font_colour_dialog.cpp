@@ -47,17 +47,21 @@ FontColourDialog::FontColourDialog(const QFont &font, const QColor &colour, QWid
         connect(choose, &QPushButton::clicked, this, &FontColourDialog::chooseColour);
     }
     showStylesInGerman();
-    setColour(colour);
-    m_colourChosen = false;
+    showColour();
 }
 
 void FontColourDialog::setColour(const QColor &colour)
 {
     m_colour = colour;
     m_colourChosen = true;
+    showColour();
+}
+
+void FontColourDialog::showColour()
+{
     if (m_sample) {
         QPalette palette = m_sample->palette();
-        palette.setColor(QPalette::Text, colour);
+        palette.setColor(QPalette::Text, m_colour);
         m_sample->setPalette(palette);
     }
 }

@@ -26,6 +26,8 @@ public:
 
 private:
     void chooseColour();
+    // The sample text in the colour.
+    void showColour();
     void showStylesInGerman();
 
     QColor m_colour;
