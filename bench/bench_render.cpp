@@ -55,7 +55,7 @@ struct Fixture {
             std::make_unique<TTemplate>(TTemplate{"Stil", "body {margin:6}", {}}));
         db.DefaultHTMLTemplate = db.HTMLTemplates.front().get();
         db.DefaultCSSTemplate = db.CSSTemplates.front().get();
-        db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"bild.png", 1}));
+        db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"bild.png", "P"}));
         db.IncludedFilesFolder = QStringLiteral("/tmp/lexora-bench/1/");
         db.CurrentFileName = QStringLiteral("/home/benutzer/Wissen.lxd");
         Node *parent = db.topLevel().appendChild("Oben")->appendChild("Mitte");

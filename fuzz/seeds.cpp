@@ -41,12 +41,8 @@ QByteArray savedDatabase(const QByteArray &password, quint32 chunkSize = 0)
     db.TrayNodes = {sub->child(0), db.topLevel().child(1)};
     for (const auto &[name, bytes] : {std::pair<Text, QByteArray>{"a.txt", "abc"},
                                       std::pair<Text, QByteArray>{"leer", ""},
-                                      std::pair<Text, QByteArray>{"b\xE4r.bin", QByteArray(40, '\xA5')}}) {
-        QFile file(db.includedFilePath(name));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(bytes);
-        db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, qint32(bytes.size())}));
-    }
+                                      std::pair<Text, QByteArray>{"b\xE4r.bin", QByteArray(40, '\xA5')}})
+        db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, bytes}));
     db.Encrypted = !password.isEmpty();
     db.Encryption = chunkSize ? EncryptionMode::Strong : EncryptionMode::Compatible;
     db.Password = password;

@@ -99,15 +99,13 @@ void fillIncludedFilesDatabase(Database &db, qint64 totalBytes)
                                                       db.DefaultCSSTemplate, true}));
     constexpr qint64 kFileSize = 16 << 20;
     QRandomGenerator random(4711);
-    QByteArray block(kFileSize, Qt::Uninitialized);
     for (int n = 0; qint64(n) * kFileSize < totalBytes; ++n) {
         const qint64 size = std::min(kFileSize, totalBytes - qint64(n) * kFileSize);
+        QByteArray block(kFileSize, Qt::Uninitialized);
         random.fillRange(reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
-        const Text name = "Bild" + Text::number(n) + ".bin";
-        QFile file(db.includedFilePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(block.constData(), size) != size)
-            throw Error(Error::Kind::IoError, QStringLiteral("Kann %1 nicht schreiben").arg(file.fileName()));
-        db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, qint32(size)}));
+        block.truncate(size);
+        db.IncludedFiles.push_back(
+            std::make_unique<TInclFile>(TInclFile{"Bild" + Text::number(n) + ".bin", std::move(block)}));
     }
 }
 

@@ -15,9 +15,10 @@ class InstanceFolder;
 namespace lexora::cli {
 
 // The document of one verb, the same Document the desktop program works on. Its included files
-// are written to --files-dir, where they stay, or else into the folder of an instance of its
-// own, like the desktop program's: removed at the end, and cleared by the next start of either
-// program if lexora-cli is killed, since the files of an encrypted database are decrypted.
+// are held in memory; the files a page shows are written to --files-dir, where they stay, or
+// else into the private folder of an instance of its own, like the desktop program's: removed
+// at the end, and cleared by the next start of either program if lexora-cli is killed, since
+// the files of an encrypted database are decrypted.
 class CliDocument {
 public:
     explicit CliDocument(const DocumentOptions &options = {});

@@ -10,7 +10,6 @@
 #include "support/system_error.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -98,34 +97,19 @@ void writeTray(JsonStream &json, const Database &db)
     json.endArray();
 }
 
-// The SHA-256 of every included file's bytes, taken before anything is written, so that a file
-// that cannot be read ends the dump before its output begins.
-std::vector<QString> includedFileHashes(const Database &db)
-{
-    std::vector<QString> hashes;
-    for (const auto &f : db.IncludedFiles) {
-        QFile file(db.includedFilePath(f->Name));
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-            throw Error(Error::Kind::IoError, QStringLiteral("Die eingebundene Datei \"%1\" kann nicht gelesen werden: %2")
-                            .arg(win1252::toUnicode(f->Name), fileErrorText(file)));
-        hashes.push_back(QString::fromLatin1(hash.result().toHex()));
-    }
-    return hashes;
-}
-
-void writeIncludedFiles(JsonStream &json, const Database &db, const std::vector<QString> &hashes)
+void writeIncludedFiles(JsonStream &json, const Database &db)
 {
     json.beginArray();
-    for (std::size_t i = 0; i < db.IncludedFiles.size(); ++i) {
-        const TInclFile &f = *db.IncludedFiles[i];
+    for (const auto &file : db.IncludedFiles) {
+        const TInclFile &f = *file;
         json.beginObject();
         json.key("name");
         writeText(json, f.Name);
         json.key("sha256");
-        json.value(hashes[i]);
+        json.value(QString::fromLatin1(
+            QCryptographicHash::hash(f.Bytes, QCryptographicHash::Sha256).toHex()));
         json.key("size");
-        json.value(int(f.Size));
+        json.value(int(f.size()));
         json.endObject();
     }
     json.endArray();
@@ -133,7 +117,6 @@ void writeIncludedFiles(JsonStream &json, const Database &db, const std::vector<
 
 void writeDatabase(JsonStream &json, const Database &db)
 {
-    const std::vector<QString> hashes = includedFileHashes(db);
     json.beginObject();
     json.key("cssTemplates");
     writeTemplates(json, db, CssTemplates);
@@ -146,7 +129,7 @@ void writeDatabase(JsonStream &json, const Database &db)
     json.key("htmlTemplates");
     writeTemplates(json, db, HtmlTemplates);
     json.key("includedFiles");
-    writeIncludedFiles(json, db, hashes);
+    writeIncludedFiles(json, db);
     json.key("tray");
     writeTray(json, db);
     json.key("tree");

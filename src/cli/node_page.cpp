@@ -2,12 +2,14 @@
 
 #include "cli_document.h"
 
+#include "database/included_file_copies.h"
 #include "database/node_path.h"
 #include "database/win1252.h"
 #include "render/page_builder.h"
 #include "support/error.h"
 
 #include <cstdio>
+#include <set>
 
 namespace lexora::cli {
 
@@ -26,7 +28,17 @@ Text nodePageOf(const QStringList &arguments, const QString &usage)
     requireArguments(args, 2, usage);
     CliDocument opened(options);
     opened.open(args.at(0));
-    return BuildNodePage(opened.db(), nodeAt(opened.db(), args.at(1)));
+    // The files the page shows are written into the files folder under their own names, so that
+    // the page can be read with them.
+    const Database &db = opened.db();
+    std::set<Text> used;
+    const IncludedFileLinks links{win1252::fromUnicode(db.IncludedFilesFolder), &used};
+    const Text page = BuildNodePage(db, nodeAt(db, args.at(1)), &links);
+    for (const Text &name : used)
+        if (!writeExportedFile(*db.FindIncludedFile(name), db.IncludedFilesFolder))
+            throw Error(Error::Kind::IoError, QStringLiteral("Die eingebundene Datei \"%1\" kann nicht in den Ordner \"%2\" geschrieben werden.")
+                            .arg(win1252::toUnicode(name), db.IncludedFilesFolder));
+    return page;
 }
 
 void printText(const Text &text)

@@ -32,7 +32,6 @@ protected:
     QString save(const QString &name, const QByteArrayList &keys)
     {
         Database db;
-        db.IncludedFilesFolder = path(name + QStringLiteral("-dateien/"));
         for (const QByteArray &key : keys)
             db.topLevel().appendChild(key);
         if (!keys.isEmpty()) {
@@ -50,7 +49,6 @@ protected:
     QByteArray topLevel(const QString &file)
     {
         Database db;
-        db.IncludedFilesFolder = path(QStringLiteral("laden/"));
         test::ScriptedPrompt prompt;
         NoProgress progress;
         EXPECT_EQ(LoadDatabase(db, file, lpAll, prompt, progress), LoadResult::Read);
@@ -236,13 +234,8 @@ TEST_F(CliExchange, ImportAsksBeforeReplacingAnIncludedFile)
 {
     const auto withFiles = [&](const QString &name, const QByteArray &bytes) {
         Database db;
-        db.IncludedFilesFolder = path(name + QStringLiteral("-dateien/"));
-        QDir().mkpath(db.IncludedFilesFolder);
-        for (const char *file : {"a.png", "b.png"}) {
-            writeFileBytes(db.includedFilePath(file), bytes + file);
-            db.IncludedFiles.push_back(
-                std::make_unique<TInclFile>(TInclFile{file, qint32(bytes.size() + 5)}));
-        }
+        for (const char *file : {"a.png", "b.png"})
+            db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{file, bytes + file}));
         NoProgress progress;
         SaveDatabase(db, path(name), false, progress);
         return path(name);
@@ -250,13 +243,12 @@ TEST_F(CliExchange, ImportAsksBeforeReplacingAnIncludedFile)
     const QString source = withFiles(QStringLiteral("quelle.lxd"), "neu ");
     const auto filesOf = [&](const QString &file) {
         Database db;
-        db.IncludedFilesFolder = path(QStringLiteral("laden-%1/").arg(QFileInfo(file).fileName()));
         test::ScriptedPrompt prompt;
         NoProgress progress;
         EXPECT_EQ(LoadDatabase(db, file, lpAll, prompt, progress), LoadResult::Read);
         QByteArrayList files;
         for (const auto &f : db.IncludedFiles)
-            files.append(f->Name + ":" + readFileBytes(db.includedFilePath(f->Name)));
+            files.append(f->Name + ":" + f->Bytes);
         return files.join(',');
     };
     const struct {

@@ -20,7 +20,7 @@ void addTemplate(Database &db, TemplateList list, const char *name, const char *
 
 void addFile(Database &db, const char *name, qint32 size)
 {
-    db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, size}));
+    db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, QByteArray(size, 'x')}));
 }
 
 // Two CSS templates, one HTML template, one included file.

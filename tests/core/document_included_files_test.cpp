@@ -2,6 +2,7 @@
 // and that no name ever leads a file out of the included-files folder.
 #include "document/document.h"
 
+#include "database/included_file_copies.h"
 #include "database/win1252.h"
 #include "support/database_fixtures.h"
 #include "support/scripted_prompt.h"
@@ -47,24 +48,30 @@ protected:
             out.append(win1252::toUnicode(f->Name));
         return out;
     }
-    // What lies in the folder besides the files of the list.
     QStringList folderEntries() const
     {
-        QStringList out = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        out.sort();
-        return out;
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
     TInclFile *file(const char *name) const { return doc->database().FindIncludedFile(name); }
-    // Every file of the list is stored, and nothing else is in the folder or beside it.
-    void expectFolderMatchesList() const
+    // The bytes are held by the list: nothing is written into the folder or beside it.
+    void expectNothingWritten() const
     {
-        QStringList listed = names();
-        listed.sort();
-        EXPECT_EQ(folderEntries(), listed);
-        for (const auto &f : doc->database().IncludedFiles)
-            EXPECT_EQ(QFileInfo(doc->database().includedFilePath(f->Name)).size(), f->Size);
+        EXPECT_EQ(folderEntries(), QStringList());
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                   (QStringList{"files", "quellen"}));
+    }
+    // Writes the copies a page naming these files needs; returns their paths.
+    QStringList showPageWith(const QList<TInclFile *> &files) const
+    {
+        const Database &db = doc->database();
+        Text page;
+        QStringList paths;
+        for (const TInclFile *f : files) {
+            paths.append(folder + win1252::toUnicode(copyName(*f)));
+            page += "<img src=\"" + win1252::fromUnicode(paths.back()) + "\">";
+        }
+        EXPECT_TRUE(writeCopiesForPage(db, page));
+        return paths;
     }
 
     QTemporaryDir dir;
@@ -114,21 +121,20 @@ TEST_F(DocumentIncludedFiles, AddingCopiesTheFilesSortedAndAsksForAnotherNameWhe
         EXPECT_TRUE(prompt.allAnswersUsed());
         EXPECT_EQ(names(), c.names);
         EXPECT_TRUE(doc->isModified()) << "also when nothing was added";
-        EXPECT_EQ(readFileBytes(folder + QStringLiteral("bild.png")), QByteArray("alt"));
+        EXPECT_EQ(file("bild.png")->Bytes, QByteArray("alt"));
         if (c.storedAs.isEmpty()) {
             EXPECT_TRUE(added.isEmpty());
         } else {
             ASSERT_EQ(added.size(), 1);
             EXPECT_EQ(win1252::toUnicode(added[0]->Name), c.storedAs);
-            EXPECT_EQ(added[0]->Size, 3);
-            EXPECT_EQ(readFileBytes(folder + c.storedAs), QByteArray("neu"));
+            EXPECT_EQ(added[0]->Bytes, QByteArray("neu"));
         }
         QStringList captions;
         for (const auto &shown : prompt.shown())
             if (shown.kind == QLatin1String("message"))
                 captions.append(shown.caption);
         EXPECT_EQ(captions, c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        expectFolderMatchesList();
+        expectNothingWritten();
     }
 }
 
@@ -144,20 +150,19 @@ TEST_F(DocumentIncludedFiles, TheQuestionForATakenNameQuotesIt)
                              "Sie einen anderen Namen ein.\nbild.png"));
 }
 
-TEST_F(DocumentIncludedFiles, SeveralFilesAtOnceEndSortedAndAStrayFileIsReplaced)
+TEST_F(DocumentIncludedFiles, SeveralFilesAtOnceEndSorted)
 {
-    writeFileBytes(folder + QStringLiteral("mitte.txt"), "alte Reste");
     const QList<TInclFile *> added = doc->addIncludedFiles(
         {source(QStringLiteral("zeta.txt")), source(QStringLiteral("Alpha.txt")),
          source(QStringLiteral("mitte.txt"), QByteArray("")), source(QStringLiteral("Äther.txt"))});
     EXPECT_EQ(added.size(), 4);
     EXPECT_EQ(names(), (QStringList{"Alpha.txt", "Äther.txt", "mitte.txt", "zeta.txt"}));
-    EXPECT_EQ(file("mitte.txt")->Size, 0);
-    EXPECT_EQ(readFileBytes(folder + QStringLiteral("mitte.txt")), QByteArray());
-    expectFolderMatchesList();
+    EXPECT_EQ(file("mitte.txt")->size(), 0);
+    EXPECT_EQ(file("zeta.txt")->Bytes, QByteArray("zeta.txt"));
+    expectNothingWritten();
 }
 
-TEST_F(DocumentIncludedFiles, RenameMovesTheStoredFileOrChangesNothing)
+TEST_F(DocumentIncludedFiles, RenameKeepsTheBytesOrChangesNothing)
 {
     struct Case {
         QByteArray name;
@@ -189,8 +194,8 @@ TEST_F(DocumentIncludedFiles, RenameMovesTheStoredFileOrChangesNothing)
         EXPECT_EQ(doc->renameIncludedFile(a, c.name), c.renamed);
         EXPECT_EQ(a->Name, c.renamed ? c.name : QByteArray("a.png"));
         EXPECT_EQ(doc->isModified(), c.renamed);
-        EXPECT_EQ(readFileBytes(doc->database().includedFilePath(a->Name)), QByteArray("a.png"));
-        EXPECT_EQ(readFileBytes(folder + QStringLiteral("c.png")), QByteArray("c.png"));
+        EXPECT_EQ(a->Bytes, QByteArray("a.png"));
+        EXPECT_EQ(file("c.png")->Bytes, QByteArray("c.png"));
         EXPECT_EQ(item->Code, QByteArray("%file%a.png>")) << "references keep the old name";
         QStringList sorted = names();
         std::stable_sort(sorted.begin(), sorted.end(), [](const QString &x, const QString &y) {
@@ -201,34 +206,38 @@ TEST_F(DocumentIncludedFiles, RenameMovesTheStoredFileOrChangesNothing)
         if (!c.message.isEmpty()) {
             EXPECT_EQ(prompt.shown()[0].caption, c.message);
         }
-        expectFolderMatchesList();
+        expectNothingWritten();
     }
 }
 
-TEST_F(DocumentIncludedFiles, RemoveDeletesTheStoredFilesAndKeepsOneThatCannotBeDeleted)
+// A copy a page needed goes when its file is renamed or removed, so that no decrypted copy
+// outlives its place in the database; undo brings the file back with its bytes.
+TEST_F(DocumentIncludedFiles, RenameAndRemoveTakeTheCopiesAlong)
 {
     doc->addIncludedFiles({source(QStringLiteral("a.png")), source(QStringLiteral("b.png")),
                            source(QStringLiteral("c.png")), source(QStringLiteral("d.png"))});
-    // A directory with something in it cannot be deleted as a file, not even by root.
-    const QString stuck = folder + QStringLiteral("c.png");
-    QFile::remove(stuck);
-    QDir().mkpath(stuck + QStringLiteral("/inhalt"));
+    const QStringList copies = showPageWith({file("a.png"), file("b.png"), file("c.png")});
+    for (const QString &copy : copies)
+        ASSERT_TRUE(QFileInfo::exists(copy));
     doc->setModified(false);
     int announced = 0;
     QObject::connect(&*doc, &Document::includedFilesChanged, [&] { ++announced; });
 
+    ASSERT_TRUE(doc->renameIncludedFile(file("b.png"), "b.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(copies[1]));
     doc->removeIncludedFiles({file("a.png"), file("c.png"), file("d.png")});
 
-    EXPECT_EQ(names(), (QStringList{"b.png", "c.png"}));
-    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("a.png")));
-    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("d.png")));
-    ASSERT_EQ(prompt.shown().size(), 1);
-    EXPECT_EQ(prompt.shown()[0].caption, QStringLiteral("Löschvorgang fehlgeschlagen"));
-    EXPECT_EQ(prompt.shown()[0].text,
-              QStringLiteral("Die Datei \"c.png\" konnte nicht gelöscht werden."));
-    EXPECT_EQ(prompt.shown()[0].icon, UserPrompt::Icon::Warning);
+    EXPECT_EQ(names(), (QStringList{"b.jpg"}));
+    EXPECT_EQ(folderEntries(), QStringList());
+    EXPECT_TRUE(prompt.shown().isEmpty());
     EXPECT_TRUE(doc->isModified());
-    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(announced, 2);
+
+    doc->undo();
+    EXPECT_EQ(names(), (QStringList{"a.png", "b.jpg", "c.png", "d.png"}));
+    EXPECT_EQ(file("c.png")->Bytes, QByteArray("c.png"));
+    showPageWith({file("c.png")});
+    EXPECT_EQ(readFileBytes(folder + win1252::toUnicode(copyName(*file("c.png")))), QByteArray("c.png"));
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "document/document.h"
 
 #include "database/file_format.h"
+#include "database/included_file_copies.h"
 #include "database/node_path.h"
 #include "database/save_failure.h"
 #include "database/win1252.h"
 #include "document/save_lock.h"
+#include "render/page_builder.h"
 #include "search/displayed_text_cache.h"
 #include "support/database_fixtures.h"
 #include "support/error.h"
@@ -17,6 +19,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -395,6 +398,38 @@ TEST_F(DocumentTest, ASaveWaitsForAnotherProgramsSaveIntoTheFolder)
     EXPECT_NE(readFileBytes(file), before);
 }
 
+// A program that takes no lock may write the file while a save writes its own: the save looks
+// again right before it replaces the file, and leaves the other program's file in place.
+TEST_F(DocumentTest, AWriteDuringTheSaveIsNotOverwritten)
+{
+    class WritingMeanwhile final : public Progress {
+    public:
+        void begin(const QString &caption, const QString &, qint64) override
+        {
+            if (caption == QStringLiteral("Daten speichern") && meanwhile)
+                std::exchange(meanwhile, nullptr)();
+        }
+        void step(qint64) override {}
+        void end() override {}
+        std::function<void()> meanwhile;
+    };
+    WritingMeanwhile writing;
+    Document own(folder, "anna", prompt, writing);
+    const QString file = dir.filePath(QStringLiteral("datei.lxd"));
+    own.appendNode(nullptr, "A", nullptr);
+    own.saveAs(file);
+    own.appendNode(nullptr, "B", nullptr);
+    writing.meanwhile = [&] { writeFileBytes(file, "das andere Programm"); };
+    const std::optional<Error> error = thrownError([&] { own.save({}); });
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->message().contains(QStringLiteral("wurde eben von einem anderen Programm gespeichert")))
+        << error->message().toStdString();
+    EXPECT_EQ(readFileBytes(file), "das andere Programm");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("datei.lxd")})
+        << "no temporary file is left";
+    EXPECT_TRUE(own.isModified());
+}
+
 TEST_F(DocumentTest, ASaveAsksOnlyWhenTheFileChangedOnDisk)
 {
     const QString file = dir.filePath(QStringLiteral("datei.lxd"));
@@ -532,29 +567,41 @@ TEST_F(DocumentTest, NewEmptiesOrCopiesATemplateDatabaseUnnamed)
     EXPECT_TRUE(doc->currentFileName().isEmpty());
 }
 
+// Included files are held in memory: only what a page needs is written out, readable by the
+// user alone, and it goes with the document unless the document is told to keep it.
 TEST_F(DocumentTest, TheIncludedFilesGoWithTheDocumentUnlessKept)
 {
     Database source;
-    source.IncludedFilesFolder = dir.path() + QStringLiteral("/quelle/");
-    QDir().mkpath(source.IncludedFilesFolder);
-    writeFileBytes(source.includedFilePath("a.txt"), "abc");
-    source.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"a.txt", 3}));
+    source.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"a.txt", "abc"}));
+    source.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"b.txt", "bee"}));
+    auto item = std::make_unique<TTipItem>();
+    item->Code = "<a href=\"%file%a.txt>\">a</a>";
+    source.topLevel().appendChild("Seite")->setItem(std::move(item));
     const QString file = dir.path() + QStringLiteral("/mit-datei.lxd");
     SaveDatabase(source, file, false, progress);
 
     for (const Document::FilesAtEnd atEnd : {Document::FilesAtEnd::Delete, Document::FilesAtEnd::Keep}) {
-        const QString bytes = folder + QStringLiteral("a.txt");
+        SCOPED_TRACE(int(atEnd));
+        QString copy;
         {
             Document opened(folder, "anna", prompt, progress, atEnd);
             opened.open(file);
-            EXPECT_TRUE(QFileInfo::exists(bytes));
+            EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "a load writes nothing";
+            const Database &db = opened.database();
+            const Text page = BuildNodePage(db, *db.topLevel().child(0));
+            ASSERT_TRUE(writeCopiesForPage(db, page));
+            copy = folder + win1252::toUnicode(copyName(*db.FindIncludedFile("a.txt")));
+            EXPECT_TRUE(page.contains(win1252::fromUnicode(copy)));
+            EXPECT_EQ(readFileBytes(copy), "abc");
+            EXPECT_EQ(QFile(copy).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser), QFile::Permissions())
+                << "readable by the user alone";
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(copy).fileName()})
+                << "only the file the page names";
         }
-        EXPECT_EQ(QFileInfo::exists(bytes), atEnd == Document::FilesAtEnd::Keep);
+        EXPECT_EQ(QFileInfo::exists(copy), atEnd == Document::FilesAtEnd::Keep);
         EXPECT_TRUE(QFileInfo(folder).isDir()) << "the folder is the caller's";
+        QFile::remove(copy);
     }
-    // A plain Database deletes nothing when it goes.
-    { Database loaded; loaded.IncludedFilesFolder = folder; ASSERT_EQ(LoadDatabase(loaded, file, lpAll, prompt, progress), LoadResult::Read); }
-    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("a.txt")));
 }
 
 TEST_F(DocumentTest, TrayAndEncryptionEdits)

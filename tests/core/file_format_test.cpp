@@ -144,8 +144,7 @@ TEST_F(FileFormat, EncryptionChangesStringsTrayAndIncludedBytesOnly)
         node->setItem(std::make_unique<TTipItem>(
             TTipItem{"Code", 45000.5, 45001.0, "ich", "du", db->DefaultHTMLTemplate, nullptr, true}));
         db->TrayNodes = {node};
-        writeFileBytes(db->includedFilePath("x.bin"), QByteArray(40, 'z'));
-        db->IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"x.bin", 40}));
+        db->IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"x.bin", QByteArray(40, 'z')}));
         db->Encrypted = encrypted;
         db->Password = "pw";
         files[encrypted] = readFileBytes(save(*db, encrypted ? QStringLiteral("e.lxd") : QStringLiteral("p.lxd")));
@@ -346,10 +345,8 @@ protected:
         Node *f = source->topLevel().appendChild("Fremd")->appendChild("F");
         f->setItem(item("fremd", 1));
         source->TrayNodes = {f};
-        writeFileBytes(source->includedFilePath("x.txt"), "neu!");
-        writeFileBytes(source->includedFilePath("y.txt"), "y");
-        source->IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"x.txt", 4}));
-        source->IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"y.txt", 1}));
+        source->IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"x.txt", "neu!"}));
+        source->IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"y.txt", "y"}));
 
         MergeCase m;
         m.sourceFile = save(*source, QStringLiteral("quelle.lxd"));
@@ -369,8 +366,7 @@ protected:
         m.k->appendChild("Schl");
         t.topLevel().appendChild("Nur hier");
         t.TrayNodes = {m.i};
-        writeFileBytes(t.includedFilePath("x.txt"), "alt");
-        t.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"x.txt", 3}));
+        t.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"x.txt", "alt"}));
         return m;
     }
 
@@ -400,8 +396,7 @@ TEST_F(FileFormatMerge, OnlyNewEntries)
     EXPECT_EQ(m.a->Code, "alt");
     EXPECT_EQ(t.TrayNodes, std::vector<Node *>{m.i});
     ASSERT_EQ(t.IncludedFiles.size(), 1u);
-    EXPECT_EQ(readFileBytes(t.includedFilePath("x.txt")), "alt");
-    EXPECT_FALSE(QFile::exists(t.includedFilePath("y.txt")));
+    EXPECT_EQ(t.IncludedFiles[0]->Bytes, "alt");
 }
 
 TEST_F(FileFormatMerge, OnlyExistingEntries)
@@ -447,8 +442,7 @@ TEST_F(FileFormatMerge, IncludedFilesReplaceThoseOfTheSameNameAfterYes)
     Database &t = *m.target;
     ASSERT_EQ(t.IncludedFiles.size(), 2u);
     EXPECT_EQ(t.IncludedFiles[0]->Name, "x.txt");
-    EXPECT_EQ(t.IncludedFiles[0]->Size, 4);
-    EXPECT_EQ(readFileBytes(t.includedFilePath("x.txt")), "neu!");
+    EXPECT_EQ(t.IncludedFiles[0]->Bytes, "neu!");
     EXPECT_EQ(t.IncludedFiles[1]->Name, "y.txt");
     EXPECT_EQ(tree(t), "K .I(alt) .Schl Nur\x20hier");
 }
@@ -512,7 +506,7 @@ TEST_F(FileFormat, OlderSectionLayoutHoldsOnlyIncludedFiles)
         ASSERT_TRUE(load(*db, file, lpAll, encrypted ? QByteArray("alt") : QByteArray()));
         ASSERT_EQ(db->IncludedFiles.size(), 2u);
         EXPECT_EQ(db->IncludedFiles[1]->Name, "zwei.txt");
-        EXPECT_EQ(readFileBytes(db->includedFilePath("zwei.txt")), "abc");
+        EXPECT_EQ(db->IncludedFiles[1]->Bytes, "abc");
         EXPECT_TRUE(db->TrayNodes.empty());
         EXPECT_EQ(db->topLevel().childCount(), 1);
     }
@@ -746,8 +740,7 @@ INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, FileFormatTruncated, ::testing::Bool
 TEST_F(FileFormat, ProgressReportsBytesWithTheCaptions)
 {
     auto db = newDatabase();
-    writeFileBytes(db->includedFilePath("gross.bin"), QByteArray(3 << 20, 'g'));
-    db->IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"gross.bin", 3 << 20}));
+    db->IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"gross.bin", QByteArray(3 << 20, 'g')}));
     RecordingProgress saving;
     SaveDatabase(*db, path(QStringLiteral("p.lxd")), false, saving);
     EXPECT_EQ(saving.captions, QStringList{QStringLiteral("Daten speichern")});
@@ -794,14 +787,6 @@ protected:
     QString target;
     QByteArray good;
 };
-
-TEST_F(FileFormatFailedSave, IncludedFileGoneKeepsTheOldFile)
-{
-    QFile::remove(db->includedFilePath(db->IncludedFiles[0]->Name));
-    NoProgress progress;
-    EXPECT_THROW(SaveDatabase(*db, target, false, progress), Error);
-    expectOldFileKept();
-}
 
 TEST_F(FileFormatFailedSave, FileSystemFullAfterSomeBytesKeepsTheOldFile)
 {

@@ -512,13 +512,8 @@ TEST_F(HtmlExport, AFileThatCannotBeWrittenShowsTheFailure)
 TEST_F(HtmlExport, IncludedFilesThePagesUseAreCopiedBesideThePage)
 {
     db.IncludedFilesFolder = path(QStringLiteral("Included Files/1/"));
-    ASSERT_TRUE(QDir().mkpath(db.IncludedFilesFolder));
     const auto include = [&](const char *name, const QByteArray &bytes) {
-        QFile file(db.IncludedFilesFolder + QString::fromLatin1(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        db.IncludedFiles.push_back(
-            std::make_unique<TInclFile>(TInclFile{name, qint32(bytes.size())}));
+        db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, bytes}));
     };
     include("bild.png", "PNG-Bytes");
     include("\xE4nderung.pdf", "PDF");
@@ -552,12 +547,7 @@ TEST_F(HtmlExport, IncludedFilesThePagesUseAreCopiedBesideThePage)
 TEST_F(HtmlExport, TheFilesFolderFollowsTheFileNameAndIsMadeOnlyWhenNeeded)
 {
     db.IncludedFilesFolder = path(QStringLiteral("inc/"));
-    ASSERT_TRUE(QDir().mkpath(db.IncludedFilesFolder));
-    QFile file(db.IncludedFilesFolder + QStringLiteral("a.png"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("A");
-    file.close();
-    db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"a.png", 1}));
+    db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"a.png", "A"}));
     Node *shown = item(db.topLevel(), "Bild", "<img src=\"%file%a.png>\">");
 
     HtmlExportOptions options;

@@ -50,8 +50,7 @@ Node *addItem(Node &parent, const Text &name, const Text &code, DateTime created
 
 void addIncluded(Database &db, const Text &name, const QByteArray &bytes)
 {
-    db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, qint32(bytes.size())}));
-    writeFileBytes(db.includedFilePath(name), bytes);
+    db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, bytes}));
 }
 
 // Names of the children of a node, joined by ",".
@@ -77,7 +76,6 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         db.IncludedFilesFolder = dir.path() + QStringLiteral("/offen/");
-        QDir().mkpath(db.IncludedFilesFolder);
         // The open database: key "Rezepte" with item "Kuchen", a top-level item "Zeta".
         Node *rezepte = db.topLevel().appendChild("Rezepte");
         addItem(*rezepte, "Kuchen", "alter Kuchen", 44000);
@@ -91,8 +89,6 @@ protected:
     QString source(const QString &name, Fill fill)
     {
         Database src;
-        src.IncludedFilesFolder = dir.path() + QStringLiteral("/quelle-") + name + QLatin1Char('/');
-        QDir().mkpath(src.IncludedFilesFolder);
         fill(src);
         const QString path = dir.path() + QLatin1Char('/') + name;
         NoProgress progress;
@@ -322,10 +318,10 @@ TEST_F(Import, IncludedFilesReplaceTheirNamesakeAfterYesAndAreSorted)
               QStringLiteral("Die eingebundene Datei »a.txt« ist bereits vorhanden. Ersetzen?"));
     QByteArrayList names;
     for (const auto &f : db.IncludedFiles)
-        names.append(f->Name + ":" + QByteArray::number(f->Size));
+        names.append(f->Name + ":" + QByteArray::number(f->size()));
     EXPECT_EQ(names.join(','), "a.txt:14,b.txt:3,Z.txt:4");
-    EXPECT_EQ(readFileBytes(db.includedFilePath("a.txt")), "neu und l\xE4nger");
-    EXPECT_EQ(readFileBytes(db.includedFilePath("b.txt")), "bee");
+    EXPECT_EQ(db.FindIncludedFile("a.txt")->Bytes, "neu und l\xE4nger");
+    EXPECT_EQ(db.FindIncludedFile("b.txt")->Bytes, "bee");
     EXPECT_EQ(childNames(db.topLevel()), "Rezepte,Zeta");
 }
 
@@ -368,8 +364,6 @@ TEST_F(Import, AnIncludedFileOfATakenNameIsNeverReplacedWithoutAWord)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         db.ClearDatabase();
-        db.IncludedFilesFolder = dir.path() + QStringLiteral("/offen-%1/").arg(c.name);
-        QDir().mkpath(db.IncludedFilesFolder);
         addIncluded(db, "bild.png", "altes bild");
         addIncluded(db, "bild (2).png", "neues bild"); // the first free name is taken
         addIncluded(db, "text.txt", "alter text");
@@ -401,14 +395,11 @@ TEST_F(Import, AnIncludedFileOfATakenNameIsNeverReplacedWithoutAWord)
         EXPECT_EQ(questions, c.questions);
         QByteArrayList files;
         for (const auto &f : db.IncludedFiles)
-            files.append(f->Name + ":" + readFileBytes(db.includedFilePath(f->Name)));
+            files.append(f->Name + ":" + f->Bytes);
         EXPECT_EQ(files.join(','), c.files);
         EXPECT_EQ(find({"Bild"})->item()->Code, c.importedCode);
         EXPECT_EQ(db.FindTemplate(HtmlTemplates, "Rahmen")->Code, c.importedTemplate);
         EXPECT_EQ(own->item()->Code, "<img src=\"%file%bild.png>\">");
-        EXPECT_EQ(QDir(db.IncludedFilesFolder).entryList(QDir::Files | QDir::Hidden).size(),
-                  db.IncludedFiles.size())
-            << "no waiting bytes are left";
     }
 }
 
@@ -420,7 +411,6 @@ TEST_F(Import, WithoutIncludedFilesTheirBytesAreSkipped)
     });
     ASSERT_FALSE(import({file}, lpNewEntries).inputError);
     EXPECT_TRUE(db.IncludedFiles.empty());
-    EXPECT_FALSE(QFileInfo::exists(db.includedFilePath("b.txt")));
     EXPECT_EQ(childNames(db.topLevel()), "Neu,Rezepte,Zeta");
 }
 

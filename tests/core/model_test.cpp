@@ -1,5 +1,8 @@
 #include "database/model.h"
 
+#include "database/included_file_copies.h"
+#include "database/win1252.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -85,17 +88,22 @@ TEST(Model, TemplateLookupsAreCaseSensitive)
     EXPECT_EQ(db.templateIndex(HtmlTemplates, nullptr), -1);
 }
 
-TEST(Model, ClearDatabaseEmptiesEverythingAndDeletesIncludedBytes)
+TEST(Model, ClearDatabaseEmptiesEverythingAndDeletesTheCopiesOfIncludedFiles)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     SampleTree t;
     t.db.IncludedFilesFolder = dir.path() + QLatin1Char('/');
-    t.db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"b\xE4r.txt", 3}));
-    QFile f(t.db.includedFilePath("b\xE4r.txt"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("abc");
-    f.close();
+    t.db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"b\xE4r.txt", "abc"}));
+    const TInclFile &file = *t.db.IncludedFiles.back();
+    ASSERT_TRUE(writeCopiesForPage(t.db, "<img src=\"" + win1252::fromUnicode(t.db.IncludedFilesFolder)
+                                             + copyName(file) + "\">"));
+    QFile f(t.db.IncludedFilesFolder + win1252::toUnicode(copyName(file)));
+    ASSERT_TRUE(f.exists());
+    const QString other = t.db.IncludedFilesFolder + QStringLiteral("0.txt");
+    QFile stray(other);
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
     t.db.HTMLTemplates.push_back(std::make_unique<TTemplate>());
     t.db.DefaultHTMLTemplate = t.db.HTMLTemplates.front().get();
     t.db.Encrypted = true;
@@ -112,5 +120,6 @@ TEST(Model, ClearDatabaseEmptiesEverythingAndDeletesIncludedBytes)
     EXPECT_FALSE(t.db.Encrypted);
     EXPECT_TRUE(t.db.Password.isEmpty());
     EXPECT_FALSE(QFile::exists(f.fileName()));
+    EXPECT_TRUE(QFile::exists(other)) << "what is no copy of the database's stays";
     EXPECT_TRUE(QDir(dir.path()).exists()); // the folder stays until the program ends
 }

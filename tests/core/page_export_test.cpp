@@ -1,5 +1,6 @@
 #include "exchange/page_export.h"
 
+#include "database/included_file_copies.h"
 #include "database/win1252.h"
 #include "render/displayed_text.h"
 #include "support/database_fixtures.h"
@@ -19,7 +20,8 @@ using lexora::test::ScriptedPrompt;
 
 namespace {
 
-// A database whose included-files folder holds "bild.png" and "R&D.txt".
+// A database with the included files "bild.png" and "R&D.txt"; the pages the browser shows name
+// their copies in the included-files folder.
 class PageExport : public ::testing::Test {
 protected:
     void SetUp() override
@@ -34,11 +36,13 @@ protected:
 
     void addIncluded(const Text &name, const QByteArray &bytes)
     {
-        auto file = std::make_unique<TInclFile>();
-        file->Name = name;
-        file->Size = qint32(bytes.size());
-        db.IncludedFiles.push_back(std::move(file));
-        writeFileBytes(db.includedFilePath(name), bytes);
+        db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, bytes}));
+    }
+
+    // Where a shown page finds the included file of that name.
+    QString copyOf(const char *name) const
+    {
+        return db.IncludedFilesFolder + win1252::toUnicode(copyName(*db.FindIncludedFile(name)));
     }
 
     QString out(const QString &name) const { return dir.path() + QStringLiteral("/out/") + name; }
@@ -77,9 +81,8 @@ TEST_F(PageExport, PageWithoutIncludedFilesIsWrappedAndMakesNoFolder)
 
 TEST_F(PageExport, TwoReferencesToOneFileGiveOneCopyAndTwoRelativeAddresses)
 {
-    const QString f = db.IncludedFilesFolder;
-    const QString html = QStringLiteral("<body><img src=\"") + f + QStringLiteral("bild.png\"><a href='")
-                         + f + QStringLiteral("bild.png'>x</a></body>");
+    const QString html = QStringLiteral("<body><img src=\"") + copyOf("bild.png") + QStringLiteral("\"><a href='")
+                         + copyOf("bild.png") + QStringLiteral("'>x</a></body>");
     ASSERT_TRUE(ExportBrowserContent(db, out("seite.htm"), html, prompt));
     EXPECT_EQ(readFileBytes(out("seite.htm")),
               "<HTML>\r\n<body><img src=\"seite-Dateien/bild.png\"><a "
@@ -92,7 +95,7 @@ TEST_F(PageExport, AnExistingCopyIsKept)
 {
     QDir().mkpath(out("seite-Dateien"));
     writeFileBytes(out("seite-Dateien/bild.png"), "alte Kopie");
-    const QString html = QStringLiteral("<img src=\"") + db.IncludedFilesFolder + QStringLiteral("bild.png\">");
+    const QString html = QStringLiteral("<img src=\"") + copyOf("bild.png") + QStringLiteral("\">");
     ASSERT_TRUE(ExportBrowserContent(db, out("seite.htm"), html, prompt));
     EXPECT_EQ(readFileBytes(out("seite-Dateien/bild.png")), "alte Kopie");
     EXPECT_TRUE(readFileBytes(out("seite.htm")).contains("src=\"seite-Dateien/bild.png\""));
@@ -109,16 +112,17 @@ TEST_F(PageExport, AStaleNameIsRewrittenButNotCopied)
 
 TEST_F(PageExport, AReferenceWithoutClosingQuoteIsRewrittenOnly)
 {
-    const QString html = QStringLiteral("Pfad: ") + db.IncludedFilesFolder + QStringLiteral("bild.png");
+    const QString html = QStringLiteral("Pfad: ") + copyOf("bild.png");
     ASSERT_TRUE(ExportBrowserContent(db, out("s.htm"), html, prompt));
-    EXPECT_EQ(readFileBytes(out("s.htm")), "<HTML>\r\nPfad: s-Dateien/bild.png\r\n</HTML>\r\n");
+    EXPECT_EQ(readFileBytes(out("s.htm")), "<HTML>\r\nPfad: s-Dateien/" + copyName(*db.FindIncludedFile("bild.png"))
+                                              + "\r\n</HTML>\r\n");
     EXPECT_TRUE(QDir(out("s-Dateien")).isEmpty());
 }
 
-TEST_F(PageExport, SerializedEntitiesInTheNameAreUndoneForTheCopy)
+TEST_F(PageExport, TheFileGoesUnderItsOwnNameWrittenAsTheBrowserWritesIt)
 {
     // The browser writes "&" in attribute values as "&amp;".
-    const QString html = QStringLiteral("<a href=\"") + db.IncludedFilesFolder + QStringLiteral("R&amp;D.txt\">");
+    const QString html = QStringLiteral("<a href=\"") + copyOf("R&D.txt") + QStringLiteral("\">");
     ASSERT_TRUE(ExportBrowserContent(db, out("s.htm"), html, prompt));
     EXPECT_EQ(readFileBytes(out("s-Dateien/R&D.txt")), "Forschung");
     EXPECT_TRUE(readFileBytes(out("s.htm")).contains("href=\"s-Dateien/R&amp;D.txt\""));
@@ -130,7 +134,7 @@ TEST_F(PageExport, NamesAndTheFilesFolderStayText)
 {
     const QString file = out(QStringLiteral("Tom & \"Jerry\" <1>.htm"));
     const QString html = QStringLiteral("<h1>&lt;div&gt; zentrieren &amp;amp;</h1><img src=\"")
-                         + db.IncludedFilesFolder + QStringLiteral("bild.png\">");
+                         + copyOf("bild.png") + QStringLiteral("\">");
     ASSERT_TRUE(ExportBrowserContent(db, file, html, prompt));
     const QByteArray page = readFileBytes(file);
     EXPECT_EQ(DisplayedText(page), "<div> zentrieren &amp;");

@@ -28,10 +28,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         Database db;
-        db.IncludedFilesFolder = dir.filePath(QStringLiteral("source/"));
-        QDir().mkpath(db.IncludedFilesFolder);
-        test::writeFileBytes(db.IncludedFilesFolder + QStringLiteral("bild.png"), "PNGDATA");
-        db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"bild.png", 7}));
+        db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"bild.png", "PNGDATA"}));
         db.HTMLTemplates.push_back(std::make_unique<TTemplate>(
             TTemplate{"Seite", "<html><body><h1>%headline%</h1>%text%</body></html>", ""}));
         db.DefaultHTMLTemplate = db.HTMLTemplates.back().get();

@@ -1,3 +1,4 @@
+#include "database/included_file_copies.h"
 #include "database/model.h"
 #include "database/node_path.h"
 #include "render/displayed_text.h"
@@ -50,7 +51,7 @@ struct PageFixture {
         blatt->appendChild("Kind 2");
         db.topLevel().appendChild("Oben")->setItem(item());
 
-        db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"bild.png", 3}));
+        db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"bild.png", "PNG", 7}));
         db.IncludedFilesFolder = QStringLiteral("/tmp/lexora/1/");
         db.CurrentFileName = QStringLiteral("/home/u/Wissen \u00fcber.lxd");
     }
@@ -174,7 +175,7 @@ const PageCase pageCases[] = {
     {"%type%", "1"},
     // The open file and the included files.
     {"%filename%|%filepath%", "Wissen \xfc" "ber.lxd|/home/u/"},
-    {"%file%bild.png>", "/tmp/lexora/1/bild.png"},
+    {"%file%bild.png>", "/tmp/lexora/1/7.png"},
     {"[%file%fehlt.png>|%file%Bild.png>|%file%]", "[||]"},
     {"%file%%filename%>", ""},
     {"%unknown%|%<text%", "%unknown%|%<text%"},
@@ -432,7 +433,8 @@ public:
         every(s, "%filepath%", "/home/u/");
         every(s, "%apppath%", "");
         arguments(s, "%file%", [&](const Text &name) {
-            return m_db.FindIncludedFile(name) ? "/tmp/lexora/1/" + name : Text();
+            const TInclFile *file = m_db.FindIncludedFile(name);
+            return file ? "/tmp/lexora/1/" + copyName(*file) : Text();
         });
         every(s, "%type%", m_item ? "1" : "0");
         return s;

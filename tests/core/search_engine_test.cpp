@@ -326,8 +326,9 @@ TEST_F(SearchTextFixture, ChangesToWhatThePageIsBuiltFromChangeTheText)
          [&] { a1->item()->HTMLTemplate = block; }},
         {"file name", "neu", [&] { a1->item()->Code = "%filename%"; },
          [&] { db.CurrentFileName = "/tmp/neu.lxd"; }},
-        {"included files", "neu", [&] { a1->item()->Code = "%file%neu.txt>"; },
-         [&] { db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"neu.txt", 1})); }},
+        // The page names the file's copy, "<folder>/<serial>.txt".
+        {"included files", "txt", [&] { a1->item()->Code = "%file%neu.txt>"; },
+         [&] { db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"neu.txt", "n"})); }},
         {"creator", "neu", [&] { a1->item()->Code = "%createdby%"; },
          [&] { a1->item()->CreatedBy = "neu"; }},
         {"number of children", "\"Kinder: 1\"", [&] { a1->item()->Code = "Kinder: %children%"; },
@@ -371,7 +372,7 @@ TEST_F(SearchTextFixture, EveryInputOfThePageIsCheckedBeforeACachedTextIsUsed)
     };
     db.DefaultHTMLTemplate = page;
     db.DefaultCSSTemplate = cssOne;
-    db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"neu.txt", 1}));
+    db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"neu.txt", "n"}));
     db.IncludedFilesFolder = "/lexora-ordner/";
     a1->item()->CSSTemplate = cssOne;
     for (const auto &c : cases) {

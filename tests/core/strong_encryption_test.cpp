@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -280,6 +282,52 @@ TEST_F(StrongEncryption, AKeyDerivationFarAboveTheProgramsOwnIsPaidOnlyWhenTheUs
             expected = describeDatabase(*db);
         EXPECT_EQ(describeDatabase(*db), expected);
         EXPECT_TRUE(prompt.allAnswersUsed());
+    }
+}
+
+// The key is derived through the progress display's runAbandonable: a display that runs it on
+// another thread loads the file; one whose user cancels (the work then runs on unseen) leaves
+// the database as it was and tells nothing more.
+TEST_F(StrongEncryption, TheKeyDerivationRunsAsTheProgressDisplaySaysAndCanBeCancelled)
+{
+    class ThreadedProgress final : public Progress {
+    public:
+        explicit ThreadedProgress(bool cancel) : m_cancel(cancel) {}
+        void begin(const QString &, const QString &, qint64) override {}
+        void step(qint64) override {}
+        void end() override {}
+        bool runAbandonable(const QString &caption, const QString &, std::function<void()> work) override
+        {
+            captions.append(caption);
+            std::thread worker(std::move(work));
+            worker.join(); // a cancelled work runs to its end all the same
+            return !m_cancel;
+        }
+        QStringList captions;
+
+    private:
+        bool m_cancel;
+    };
+    auto source = variedDatabase();
+    setEncryption(*source, true, EncryptionMode::Strong);
+    const QString file = save(*source, QStringLiteral("abbrechen.lxd"));
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel);
+        auto db = newDatabase();
+        db->topLevel().appendChild("Vorher");
+        const std::string before = describeDatabase(*db);
+        prompt = ScriptedPrompt();
+        prompt.givePassword(kPassword);
+        ThreadedProgress progress(cancel);
+        EXPECT_EQ(LoadDatabase(*db, file, lpAll, prompt, progress),
+                  cancel ? LoadResult::PasswordNotGiven : LoadResult::Read);
+        EXPECT_EQ(progress.captions, QStringList{QStringLiteral("Passwort prüfen")});
+        if (cancel) {
+            EXPECT_EQ(describeDatabase(*db), before);
+            EXPECT_EQ(prompt.shown().size(), 1) << "the password only";
+        } else {
+            EXPECT_EQ(db->topLevel().childCount(), source->topLevel().childCount() + 1);
+        }
     }
 }
 

@@ -25,15 +25,6 @@ TEST(SystemErrors, CommonFileErrorsEndInGermanAndNameTheFile)
     const QString longName = dir.filePath(QString(256, QLatin1Char('x')) + QStringLiteral(".lxd"));
     const QString notAFolder = dir.filePath(QStringLiteral("keinOrdner"));
     writeFileBytes(notAFolder, "x");
-    const QString withFile = dir.filePath(QStringLiteral("mitDatei.lxd"));
-    {
-        Database source;
-        source.IncludedFilesFolder = dir.filePath(QStringLiteral("quelle/"));
-        QDir().mkpath(source.IncludedFilesFolder);
-        writeFileBytes(source.includedFilePath("a.txt"), "abc");
-        source.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"a.txt", 3}));
-        SaveDatabase(source, withFile, false, progress);
-    }
 
     struct Case {
         const char *what;
@@ -57,10 +48,9 @@ TEST(SystemErrors, CommonFileErrorsEndInGermanAndNameTheFile)
              writer.writeString(Text(100000, 'x'));
              writer.flush();
          }, QStringLiteral("/dev/full"), ENOSPC},
-        {"write included files where a file is", [&] {
+        {"save into a folder that is a file", [&] {
              Database db;
-             db.IncludedFilesFolder = notAFolder + QLatin1Char('/');
-             LoadDatabase(db, withFile, lpAll, prompt, progress);
+             SaveDatabase(db, notAFolder + QStringLiteral("/neu.lxd"), false, progress);
          }, QStringLiteral("keinOrdner"), ENOTDIR},
     };
     for (const Case &c : cases) {

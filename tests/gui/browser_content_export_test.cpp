@@ -44,13 +44,8 @@ protected:
         ASSERT_TRUE(outDir.isValid());
         // One item using the two included files, "bild.png" twice, below its headline.
         Database source;
-        source.IncludedFilesFolder = sources.path() + QStringLiteral("/files/");
-        QDir().mkpath(source.IncludedFilesFolder);
-        for (const auto &[name, bytes] : {std::pair{"bild.png", bild}, std::pair{"foto.png", foto}}) {
-            writeFileBytes(source.includedFilePath(name), bytes);
-            source.IncludedFiles.push_back(
-                std::make_unique<TInclFile>(TInclFile{name, qint32(bytes.size())}));
-        }
+        for (const auto &[name, bytes] : {std::pair{"bild.png", bild}, std::pair{"foto.png", foto}})
+            source.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, bytes}));
         Node *node = source.topLevel().appendChild("Bilder");
         auto item = std::make_unique<TTipItem>();
         item->Code = "<h1 id=\"h\">%headline%</h1>"

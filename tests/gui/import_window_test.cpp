@@ -153,9 +153,7 @@ TEST_F(ImportWindowTest, FilesAddedAndDroppedAreImportedAsTheCoreImportsThem)
     });
     const QString b = source(QStringLiteral("B.lxd"), [](Database &db) {
         appendItem(*db.topLevel().appendChild("Zeug"), "Z", "z");
-        auto file = std::make_unique<TInclFile>(TInclFile{"bild.png", 3});
-        writeFileBytes(db.includedFilePath("bild.png"), "PNG");
-        db.IncludedFiles.push_back(std::move(file));
+        db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"bild.png", "PNG"}));
     });
     const QString c = source(QStringLiteral("c.lxd"), [](Database &db) {
         db.HTMLTemplates.push_back(std::make_unique<TTemplate>(TTemplate{"Rahmen", "R", "%text%"}));

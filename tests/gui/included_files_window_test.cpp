@@ -71,10 +71,8 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
-    bool stored(const char *name)
-    {
-        return QFileInfo::exists(db().includedFilePath(name));
-    }
+    // Whether the database holds bytes under that name.
+    bool stored(const char *name) { return db().FindIncludedFile(name) != nullptr; }
 
     QString sources;
 };

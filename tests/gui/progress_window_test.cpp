@@ -4,11 +4,17 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 using namespace lexora;
 
@@ -113,6 +119,50 @@ TEST(ProgressWindow, StepLetsEventsRunButNotOnEveryCall)
     EXPECT_GT(ticks, 0);                 // pending events ran during the work
     EXPECT_LE(ticks, elapsed / 15 + 2);  // but only every few milliseconds
     EXPECT_GT(calls, ticks * 10);
+}
+
+} // namespace
+
+namespace {
+
+// Work that cannot report progress runs on another thread: the program keeps handling events,
+// the window offers "Abbrechen", and a cancel returns at once while the work ends unseen.
+TEST(ProgressWindow, WorkWithoutStepsRunsAsideAndCanBeCancelled)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel);
+        ProgressWindow form;
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        auto ran = std::make_shared<std::atomic<bool>>(false);
+        int ticks = 0;
+        QTimer ticking;
+        QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+        ticking.start(5);
+        // Meanwhile: the button shows; then either a click on it, or the work is let go.
+        QTimer::singleShot(200, [&] {
+            EXPECT_TRUE(form.Button_Cancel->isVisible());
+            EXPECT_EQ(form.Button_Cancel->text(), QStringLiteral("Abbrechen"));
+            EXPECT_EQ(form.Label_Info->text(), QStringLiteral("Das Passwort wird geprüft..."));
+            if (cancel)
+                QTest::mouseClick(form.Button_Cancel, Qt::LeftButton);
+            else
+                *release = true;
+        });
+        const bool done = form.runAbandonable(QStringLiteral("Passwort prüfen"),
+                                              QStringLiteral("Das Passwort wird geprüft..."),
+                                              [release, ran] {
+                                                  while (!*release)
+                                                      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                                                  *ran = true;
+                                              });
+        EXPECT_EQ(done, !cancel);
+        EXPECT_EQ(ran->load(), !cancel) << "a cancel does not wait for the work";
+        EXPECT_GE(ticks, 10) << "events ran meanwhile";
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_FALSE(form.Button_Cancel->isVisible());
+        EXPECT_EQ(form.size(), QSize(351, 54));
+        *release = true; // the abandoned work ends now
+    }
 }
 
 } // namespace

@@ -36,8 +36,7 @@ Node *addItem(Node &parent, Text name, Text code, TTemplate *html, TTemplate *cs
 
 void addIncludedFile(Database &db, Text name, const QByteArray &bytes)
 {
-    writeFileBytes(db.includedFilePath(name), bytes);
-    db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{std::move(name), qint32(bytes.size())}));
+    db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{std::move(name), bytes}));
 }
 
 void buildVariedDatabase(Database &db)
@@ -99,9 +98,8 @@ std::string describeDatabase(const Database &db)
         out += " " + QByteArray::number(db.absoluteIndex(node));
     out += "\nfiles\n";
     for (const auto &f : db.IncludedFiles) {
-        const QByteArray bytes = readFileBytes(db.includedFilePath(f->Name));
-        out += "  " + text(f->Name) + " " + QByteArray::number(f->Size) + " "
-               + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "\n";
+        out += "  " + text(f->Name) + " " + QByteArray::number(f->size()) + " "
+               + QCryptographicHash::hash(f->Bytes, QCryptographicHash::Sha256).toHex() + "\n";
     }
     const char *mode = db.Encryption == EncryptionMode::Strong ? "strong " : "compatible ";
     out += db.Encrypted ? "encrypted " + QByteArray(mode) + text(db.Password.exposed()) + "\n"

@@ -15,11 +15,10 @@ namespace lexora::test {
 
 // Fills an empty db with a bit of everything the file format carries: templates with umlauts,
 // long and empty texts, the unassigned byte 0x81 and a NUL, keys and items on three levels, two
-// siblings of equal name, a tray and included files (one of 0 bytes). db.IncludedFilesFolder
-// must be set; the included files' bytes are written there.
+// siblings of equal name, a tray and included files (one of 0 bytes).
 void buildVariedDatabase(Database &db);
 
-// Writes bytes into db's included-files folder as the file name and lists it in db.
+// Lists an included file of that name and bytes in db.
 void addIncludedFile(Database &db, Text name, const QByteArray &bytes);
 
 // A readable, complete description of db (the included files' bytes as a hash) for comparing

@@ -1,7 +1,7 @@
 #include "database/file_format.h"
 
 #include "database/cipher.h"
-#include "database/included_file_writer.h"
+#include "database/included_file_copies.h"
 #include "database/save_failure.h"
 #include "database/value_reader.h"
 #include "database/value_writer.h"
@@ -19,6 +19,9 @@
 #include <QSet>
 
 #include <array>
+#include <cstring>
+#include <exception>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -163,25 +166,16 @@ private:
         m_writer.writeListEnd();
     }
 
-    // The size written is that of the bytes on disk, which are what the file must hold.
     void writeIncludedFile(const TInclFile &file)
     {
-        const QString displayName = win1252::toUnicode(file.Name);
-        QFile in(m_db.includedFilePath(file.Name));
-        if (!in.open(QIODevice::ReadOnly))
-            throw Error(Error::Kind::IoError, QStringLiteral("Die eingebundene Datei \"%1\" kann nicht gelesen werden: %2")
-                            .arg(displayName, fileErrorText(in)));
-        const qint64 size = in.size();
-        if (size > std::numeric_limits<qint32>::max())
-            throw Error(Error::Kind::InvalidInput, QStringLiteral("Die eingebundene Datei \"%1\" ist zu groß.").arg(displayName));
         writeString(file.Name);
-        m_writer.writeInteger(qint32(size));
+        m_writer.writeInteger(file.size());
+        // The cipher works in place, so the bytes pass through a block of their own.
+        const qint64 size = file.Bytes.size();
         QByteArray block(std::min(size, kCopyBlock), Qt::Uninitialized);
         for (qint64 done = 0; done < size;) {
-            const qint64 n = in.read(block.data(), std::min(size - done, kCopyBlock));
-            if (n <= 0)
-                throw Error(Error::Kind::IoError, QStringLiteral("Die eingebundene Datei \"%1\" kann nicht vollständig "
-                                           "gelesen werden.").arg(displayName));
+            const qint64 n = std::min(size - done, kCopyBlock);
+            std::memcpy(block.data(), file.Bytes.constData() + done, std::size_t(n));
             m_cipher.CryptBuffer(block.data(), std::size_t(n), unsigned(done % TKeyClass::KeySize));
             m_writer.writeRaw(block.constData(), n);
             done += n;
@@ -209,7 +203,7 @@ qint64 estimatedSize(const Database &db)
             size += 40 + item->Code.size() + item->CreatedBy.size() + item->ModifiedBy.size();
     }
     for (const auto &file : db.IncludedFiles)
-        size += 10 + file->Name.size() + file->Size;
+        size += 10 + file->Name.size() + file->Bytes.size();
     return size;
 }
 
@@ -274,8 +268,11 @@ private:
         SecretBytes password = askPassword();
         if (password.isEmpty())
             return passwordNotGiven();
-        const std::shared_ptr<const StrongKey> key = StrongKey::derive(
-            password, header->kdf, QByteArrayView(header->salt.data(), qsizetype(header->salt.size())));
+        const std::shared_ptr<const StrongKey> key = deriveKey(
+            password, header->kdf,
+            QByteArrayView(header->salt.data(), qsizetype(header->salt.size())).toByteArray());
+        if (!key)
+            return passwordNotGiven();
         // The header's checksum holds no key: a changed cost or salt shows as a wrong password.
         if (!header->admits(*key))
             refuse(Error::Kind::WrongPassword,
@@ -310,6 +307,35 @@ private:
         m_db.Password = std::move(password);
         m_db.StrongKeyCache = key;
         return LoadResult::Read;
+    }
+
+    // The key, derived on another thread while the program stays responsive where there is a
+    // progress display; nullptr when the user cancelled. The derivation owns what it uses, since
+    // a cancelled one runs to its end unseen.
+    std::shared_ptr<const StrongKey> deriveKey(const SecretBytes &password, const KdfParams &kdf,
+                                               const QByteArray &salt)
+    {
+        struct Derivation {
+            SecretBytes password;
+            KdfParams kdf;
+            QByteArray salt;
+            std::shared_ptr<const StrongKey> key;
+            std::exception_ptr failure;
+        };
+        auto job = std::make_shared<Derivation>(Derivation{password, kdf, salt, {}, {}});
+        const bool done = m_progress.runAbandonable(
+            QStringLiteral("Passwort prüfen"), QStringLiteral("Das Passwort wird geprüft..."), [job] {
+                try {
+                    job->key = StrongKey::derive(job->password, job->kdf, job->salt);
+                } catch (...) {
+                    job->failure = std::current_exception();
+                }
+            });
+        if (!done)
+            return nullptr;
+        if (job->failure)
+            std::rethrow_exception(job->failure);
+        return job->key;
     }
 
     void clearKeepingEncryption()
@@ -622,55 +648,52 @@ private:
         if (!isSafeFileName(name))
             m_reader->fail(QStringLiteral("der Name \"%1\" einer eingebundenen Datei ist unzulässig")
                                .arg(win1252::toUnicode(name).replace(QChar(0), QLatin1String("\\0"))));
-        if (!m_filesWriter) {
-            m_filesWriter.emplace(m_db.IncludedFilesFolder);
+        if (!m_filesIndexed) {
+            m_filesIndexed = true;
             for (const auto &file : m_db.IncludedFiles)
                 m_includedFiles.insert(file->Name, file.get());
             if (m_mayClash)
                 for (const auto &file : m_db.IncludedFiles)
                     m_namesBefore.insert(file->Name);
         }
-        TInclFile *&record = m_includedFiles[name];
-        // A name the database had before this load is a clash the user decides; within one
-        // file a later file of a name replaces the earlier one.
-        const bool clash = record && m_namesBefore.contains(name);
-        m_filesWriter->begin(name, record != nullptr);
-        QByteArray block(std::min<qint64>(size, kCopyBlock), Qt::Uninitialized);
+        // The size was checked against what the file has left, so no file can claim more memory
+        // than its own bytes.
+        QByteArray bytes(size, Qt::Uninitialized);
         for (qint64 done = 0; done < size;) {
             const qint64 n = std::min<qint64>(size - done, kCopyBlock);
-            m_reader->readRaw(block.data(), n);
-            m_cipher.CryptBuffer(block.data(), std::size_t(n), unsigned(done % TKeyClass::KeySize));
-            m_filesWriter->write(block.constData(), n);
+            m_reader->readRaw(bytes.data() + done, n);
+            m_cipher.CryptBuffer(bytes.data() + done, std::size_t(n), unsigned(done % TKeyClass::KeySize));
             done += n;
             step();
         }
-        if (clash) {
-            decideClash(record, size);
-            return;
-        }
-        if (record && m_watcher)
-            m_watcher->includedFileOverwriting(record);
-        m_filesWriter->end();
-        if (record) {
-            record->Size = size;
+        TInclFile *&record = m_includedFiles[name];
+        // A name the database had before this load is a clash the user decides; within one
+        // file a later file of a name replaces the earlier one.
+        if (record && m_namesBefore.contains(name)) {
+            decideClash(record, std::move(bytes));
+        } else if (record) {
+            replaceBytes(record, std::move(bytes));
         } else {
-            m_db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, size}));
+            m_db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, std::move(bytes)}));
             record = m_db.IncludedFiles.back().get();
-            if (m_watcher)
-                m_watcher->includedFileAdded(record);
         }
     }
 
-    // The bytes of a file whose name the database had wait beside it: the same bytes change
-    // nothing; otherwise the user says whether they replace it, are left out, or are kept
-    // under a free name, to which the references of what this load merged are pointed.
-    void decideClash(TInclFile *record, qint32 size)
+    void replaceBytes(TInclFile *record, QByteArray bytes)
     {
-        m_filesWriter->endWaiting();
-        if (m_filesWriter->waitingEqualsExisting()) {
-            m_filesWriter->dropWaiting();
+        if (m_watcher)
+            m_watcher->includedFileOverwriting(record);
+        removeCopy(m_db, *record);
+        record->setBytes(std::move(bytes));
+    }
+
+    // A file whose name the database had: the same bytes change nothing; otherwise the user
+    // says whether they replace it, are left out, or are kept under a free name, to which the
+    // references of what this load merged are pointed.
+    void decideClash(TInclFile *record, QByteArray bytes)
+    {
+        if (bytes == record->Bytes)
             return;
-        }
         UserPrompt::Answer answer = UserPrompt::Answer::No;
         if (m_clashAnswer) {
             answer = *m_clashAnswer;
@@ -685,23 +708,14 @@ private:
                 m_clashAnswer = answer;
         }
         if (answer == UserPrompt::Answer::Yes) {
-            if (m_watcher)
-                m_watcher->includedFileOverwriting(record);
-            m_filesWriter->replaceWithWaiting();
-            record->Size = size;
+            replaceBytes(record, std::move(bytes));
         } else if (answer == UserPrompt::Answer::KeepBoth) {
             const Text kept = freeIncludedFileName(record->Name);
-            m_filesWriter->keepWaitingAs(kept);
-            m_db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{kept, size}));
-            TInclFile *added = m_db.IncludedFiles.back().get();
-            m_includedFiles.insert(kept, added);
+            m_db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{kept, std::move(bytes)}));
+            m_includedFiles.insert(kept, m_db.IncludedFiles.back().get());
             // A file of that name later in this load is a clash, not a silent replacement.
             m_namesBefore.insert(kept);
             m_keptBeside.insert(record->Name, kept);
-            if (m_watcher)
-                m_watcher->includedFileAdded(added);
-        } else {
-            m_filesWriter->dropWaiting();
         }
     }
 
@@ -745,8 +759,8 @@ private:
     ValueReader *m_reader = nullptr;
     Stepper *m_stepper = nullptr;
     std::array<std::vector<TTemplate *>, 2> m_local;
-    // Made at the first included file: the folder's writer and the database's files by name.
-    std::optional<IncludedFileWriter> m_filesWriter;
+    // The database's files by name, made at the first included file.
+    bool m_filesIndexed = false;
     QHash<Text, TInclFile *> m_includedFiles;
     // Whether included files of this load may clash with the database's own: then the names
     // the database had, the items this load merged, the answer that holds for all clashes, and
@@ -773,7 +787,7 @@ LoadResult LoadDatabase(Database &db, const QString &fileName, LoadParts parts, 
 }
 
 void SaveDatabase(Database &db, const QString &fileName, bool asTemplate, Progress &progress,
-                  const StrongParams &strongParams)
+                  const StrongParams &strongParams, const std::function<void()> &beforeReplace)
 {
     if (db.Encrypted && db.Password.isEmpty())
         throw Error(Error::Kind::InvalidInput, QStringLiteral("Die Datenbank soll verschlüsselt gespeichert werden, es ist aber "
@@ -822,7 +836,7 @@ void SaveDatabase(Database &db, const QString &fileName, bool asTemplate, Progre
     writer.flush();
     if (container && !container->finish())
         throw cannotSave(container->errorString());
-    if (!file.commit())
+    if (!file.commit(beforeReplace))
         throw cannotSave(file.errorString());
     if (!asTemplate)
         db.DatabaseModified = false;

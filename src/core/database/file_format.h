@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace lexora {
 
 class UserPrompt;
@@ -37,7 +39,6 @@ public:
     virtual void itemOverwriting(Node *node) = 0;
     virtual void templateOverwriting(TTemplate *tmpl) = 0;
     virtual void includedFileOverwriting(TInclFile *file) = 0;
-    virtual void includedFileAdded(TInclFile *file) = 0;
 
 protected:
     ~MergeWatcher() = default;
@@ -52,14 +53,17 @@ protected:
 LoadResult LoadDatabase(Database &db, const QString &fileName, LoadParts parts, UserPrompt &prompt,
                         Progress &progress, MergeWatcher *watcher = nullptr);
 
-// Whether an included file's name from a file may be used as a file name in the included-files
-// folder: not empty, not "." or "..", no "/", "\" or NUL.
+// Whether an included file's name from a file may be used as the name of its file beside an
+// exported page: not empty, not "." or "..", no "/", "\" or NUL.
 bool isSafeFileName(const Text &name);
 
 // Writes db to fileName atomically: a failed save throws Error and leaves the previous file as it
 // was. Clears DatabaseModified unless asTemplate. A strong save derives its key with the cost of
 // strongParams (or reuses db's key when password and cost are the same) and writes a new salt.
+// beforeReplace, when given, runs right before the new file replaces the old one; what it throws
+// keeps the old file and ends the save.
 void SaveDatabase(Database &db, const QString &fileName, bool asTemplate, Progress &progress,
-                  const StrongParams &strongParams = {});
+                  const StrongParams &strongParams = {},
+                  const std::function<void()> &beforeReplace = {});
 
 } // namespace lexora

@@ -1,14 +1,10 @@
 #include "database/model.h"
 
-#include "database/win1252.h"
-
-#include <QFile>
+#include "database/included_file_copies.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace lexora {
 
@@ -91,6 +87,12 @@ void Node::rotateChildren(int first, int last, bool firstToEnd)
         std::rotate(begin, end - 1, end);
 }
 
+quint64 newIncludedFileSerial()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 Database::Database() = default;
 
 Database::~Database() = default;
@@ -127,11 +129,6 @@ TInclFile *Database::FindIncludedFile(const Text &name) const
         if (f->Name == name)
             return f.get();
     return nullptr;
-}
-
-QString Database::includedFilePath(const Text &name) const
-{
-    return IncludedFilesFolder + win1252::toUnicode(name);
 }
 
 namespace {
@@ -180,16 +177,7 @@ void Database::FreeDatabaseData()
     CSSTemplates.clear();
     DefaultHTMLTemplate = nullptr;
     DefaultCSSTemplate = nullptr;
-    if (!IncludedFilesFolder.isEmpty() && !IncludedFiles.empty()) {
-        // Each name relative to the folder, which is looked up once: there may be very many.
-        const int folder = ::open(QFile::encodeName(IncludedFilesFolder).constData(),
-                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            for (const auto &f : IncludedFiles)
-                ::unlinkat(folder, QFile::encodeName(win1252::toUnicode(f->Name)).constData(), 0);
-            ::close(folder);
-        }
-    }
+    removeCopies(*this);
     IncludedFiles.clear();
 }
 

@@ -45,9 +45,22 @@ struct TTipItem {
     bool AutoFormat = true;
 };
 
+// A new serial for new bytes of an included file; serials are never reused in a process.
+quint64 newIncludedFileSerial();
+
+// An included file: its bytes are held here, shared with copies of the database. Whatever
+// changes the bytes gives them a new serial, which names their copy on disk.
 struct TInclFile {
     Text Name;
-    qint32 Size = 0;
+    QByteArray Bytes;
+    quint64 Serial = newIncludedFileSerial();
+
+    qint32 size() const { return qint32(Bytes.size()); }
+    void setBytes(QByteArray bytes)
+    {
+        Bytes = std::move(bytes);
+        Serial = newIncludedFileSerial();
+    }
 };
 
 // A key (no item) or an item of the tree. Nodes are heap objects owned by their parent, so a
@@ -135,7 +148,8 @@ public:
     TTemplate *DefaultCSSTemplate = nullptr;
 
     std::vector<std::unique_ptr<TInclFile>> IncludedFiles;
-    // This instance's folder for the included files' bytes; ends with '/'.
+    // This instance's private folder, where pages find copies of the included files; ends
+    // with '/'.
     QString IncludedFilesFolder;
 
     std::vector<Node *> TrayNodes;
@@ -167,16 +181,13 @@ public:
     TTemplate *FindTemplate(int list, const Text &name) const;
     TInclFile *FindIncludedFile(const Text &name) const;
 
-    // Where the bytes of the included file of that name live.
-    QString includedFilePath(const Text &name) const;
-
     // All nodes in depth-first pre-order; a node's position here is its absolute index.
     std::vector<const Node *> preorder() const;
     std::vector<Node *> preorder();
     // The absolute index of a node, -1 when it is not in the tree.
     int absoluteIndex(const Node *node) const;
 
-    // Frees the items, templates and included files, deleting the included files' bytes.
+    // Frees the items, templates and included files, deleting the included files' copies.
     void FreeDatabaseData();
     // Empties the whole database: encryption off, tray, data, lists, defaults and tree.
     void ClearDatabase();

@@ -139,16 +139,20 @@ Document::SaveOutcome Document::saveToFile(const ChooseFile &chooseFile)
         expected = FileIdentity::of(fileName);
     }
     const SaveLock lock(fileName);
-    // Another program may have saved since the check, or while the question was up.
-    if (expected && expected->changedOnDisk(fileName))
-        throw Error(Error::Kind::IoError,
-                    QStringLiteral("Die Datei \"%1\" wurde eben von einem anderen Programm "
-                                   "gespeichert und nicht überschrieben. Speichern Sie erneut, um "
-                                   "zu entscheiden, ob sie überschrieben werden soll.")
-                        .arg(fileName));
+    // Another program may have saved since the check, or while the question was up; one that
+    // takes no lock may even save while this save writes, so the check is made again last.
+    const auto unchangedSinceChecked = [&] {
+        if (expected && expected->changedOnDisk(fileName))
+            throw Error(Error::Kind::IoError,
+                        QStringLiteral("Die Datei \"%1\" wurde eben von einem anderen Programm "
+                                       "gespeichert und nicht überschrieben. Speichern Sie erneut, "
+                                       "um zu entscheiden, ob sie überschrieben werden soll.")
+                            .arg(fileName));
+    };
+    unchangedSinceChecked();
     Announce announce(*this);
     keepBackup(fileName);
-    SaveDatabase(m_db, fileName, false, m_progress);
+    SaveDatabase(m_db, fileName, false, m_progress, {}, unchangedSinceChecked);
     rememberFile();
     return SaveOutcome::Saved;
 }
@@ -329,11 +333,7 @@ public:
     }
     void includedFileOverwriting(TInclFile *file) override
     {
-        record(std::make_unique<FileBytesPart>(file, FileBytesPart::read(m_document.m_db, *file)));
-    }
-    void includedFileAdded(TInclFile *file) override
-    {
-        record(std::make_unique<FileBytesPart>(file, std::nullopt));
+        record(std::make_unique<FileBytesPart>(file));
     }
     void fileBegins() override { m_partsBeforeFile = m_document.m_step->partCount(); }
     void fileRefused() override { m_document.m_step->truncate(m_partsBeforeFile); }

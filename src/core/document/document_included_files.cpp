@@ -1,19 +1,18 @@
-// The document's included-file edits: add (a copy into the included-files folder), rename and
-// remove, keeping the list and the folder in step: an entry exists exactly when its file does.
+// The document's included-file edits: add (the file's bytes read into memory), rename and
+// remove.
 #include "document/document.h"
 
 #include "database/file_format.h"
+#include "database/included_file_copies.h"
 #include "database/win1252.h"
 #include "document/undo_parts.h"
 #include "support/user_prompt.h"
 #include "text/collation.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cstdio>
+#include <optional>
 #include <limits>
 
 namespace lexora {
@@ -22,37 +21,16 @@ namespace {
 
 const QString kCopyFailedCaption = QStringLiteral("Kopiervorgang fehlgeschlagen");
 
-// Copies source into folder under name, replacing a file of that name there; the bytes go to a
-// new file beside it first, which one rename puts in place (also over a link, never through it).
-// The size of the copy, or -1 when the copy failed.
-qint64 copyIntoFolder(const QString &source, const QString &folder, const QString &name)
+// The bytes of source, or nullopt when it cannot be read whole.
+std::optional<QByteArray> readWhole(const QString &source)
 {
     QFile in(source);
-    if (!QDir().mkpath(folder) || !in.open(QIODevice::ReadOnly))
-        return -1;
-    QTemporaryFile out(folder + QStringLiteral(".incoming-XXXXXX"));
-    if (!out.open())
-        return -1;
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    qint64 size = 0;
-    for (;;) {
-        const qint64 n = in.read(block.data(), block.size());
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        if (out.write(block.constData(), n) != n)
-            return -1;
-        size += n;
-    }
-    if (!out.flush())
-        return -1;
-    if (std::rename(QFile::encodeName(out.fileName()).constData(),
-                    QFile::encodeName(folder + name).constData())
-        != 0)
-        return -1;
-    out.setAutoRemove(false);
-    return size;
+    if (!in.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace
@@ -95,15 +73,13 @@ TInclFile *Document::addIncludedFile(const QString &sourcePath)
                              .arg(win1252::toUnicode(name)));
         return nullptr;
     }
-    const qint64 size = copyIntoFolder(sourcePath, m_db.IncludedFilesFolder, win1252::toUnicode(name));
-    if (size < 0 || size > std::numeric_limits<qint32>::max()) {
-        if (size >= 0)
-            QFile::remove(m_db.includedFilePath(name));
+    std::optional<QByteArray> bytes = readWhole(sourcePath);
+    if (!bytes || bytes->size() > std::numeric_limits<qint32>::max()) {
         m_prompt.message(UserPrompt::Icon::Warning, kCopyFailedCaption,
                          QStringLiteral("Die Datei konnte nicht kopiert werden."));
         return nullptr;
     }
-    m_db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, qint32(size)}));
+    m_db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, std::move(*bytes)}));
     return m_db.IncludedFiles.back().get();
 }
 
@@ -112,12 +88,9 @@ QList<TInclFile *> Document::addIncludedFiles(const QStringList &sourcePaths)
     Recording recording(*this, QString());
     auto listBefore = std::make_unique<FileListPart>(m_db);
     QList<TInclFile *> added;
-    for (const QString &path : sourcePaths) {
-        if (TInclFile *file = addIncludedFile(path)) {
+    for (const QString &path : sourcePaths)
+        if (TInclFile *file = addIncludedFile(path))
             added.append(file);
-            record(std::make_unique<FileBytesPart>(file, std::nullopt));
-        }
-    }
     if (!added.isEmpty())
         recording.step().setName(stepName(QStringLiteral("Einbinden von »%1«"),
                                           QStringLiteral("Einbinden von %1 Dateien"),
@@ -134,9 +107,8 @@ bool Document::renameIncludedFile(TInclFile *file, const Text &name)
 {
     if (name.isEmpty() || m_db.FindIncludedFile(name) || !checkFileName(name))
         return false;
-    // QFile::rename never replaces an existing file, so a stray file of that name stays too.
-    if (!QFile::rename(m_db.includedFilePath(file->Name), m_db.includedFilePath(name)))
-        return false;
+    // The copy's name follows the extension.
+    removeCopy(m_db, *file);
     Recording recording(*this, stepName(QStringLiteral("Umbenennen der Datei »%1«"), {}, file->Name, 1));
     auto listBefore = std::make_unique<FileListPart>(m_db);
     record(std::make_unique<FileNamePart>(file, file->Name));
@@ -160,16 +132,8 @@ void Document::removeIncludedFiles(const QList<TInclFile *> &files)
         TInclFile *file = list[std::size_t(i)].get();
         if (!files.contains(file))
             continue;
-        const QString path = m_db.includedFilePath(file->Name);
-        // The bytes stay with the step; a stored file that is gone already has none to keep.
-        std::optional<QByteArray> bytes = FileBytesPart::read(m_db, *file);
-        if (!QFile::remove(path) && QFileInfo::exists(path)) {
-            m_prompt.message(UserPrompt::Icon::Warning, QStringLiteral("Löschvorgang fehlgeschlagen"),
-                             QStringLiteral("Die Datei \"%1\" konnte nicht gelöscht werden.")
-                                 .arg(win1252::toUnicode(file->Name)));
-            continue;
-        }
-        record(std::make_unique<FileBytesPart>(file, std::move(bytes)));
+        // The file with its bytes stays with the step.
+        removeCopy(m_db, *file);
         listBefore->hold(std::move(list[std::size_t(i)]));
         list.erase(list.begin() + i);
     }

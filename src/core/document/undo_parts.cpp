@@ -1,11 +1,8 @@
 #include "document/undo_parts.h"
 
-#include "database/win1252.h"
+#include "database/included_file_copies.h"
 #include "document/document.h"
-#include "support/user_prompt.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 #include <unordered_map>
 
@@ -73,12 +70,6 @@ template <class T>
 qint64 heldBytes(const std::vector<T *> &order, const std::vector<std::unique_ptr<T>> &held)
 {
     return qint64(order.size() * sizeof(T *) + held.size() * sizeof(T));
-}
-
-void reportFileProblem(Document &document, const QString &message)
-{
-    document.prompt().message(UserPrompt::Icon::Warning, QStringLiteral("Eingebundene Dateien"),
-                              message);
 }
 
 } // namespace
@@ -340,63 +331,37 @@ bool FileListPart::matches(const Database &db) const
 void FileListPart::swap(Document &, Database &db, UndoEffects &effects)
 {
     exchangeList(db.IncludedFiles, m_order, m_held);
+    // No copy outlives its file's place in the list.
+    for (const auto &file : m_held)
+        removeCopy(db, *file);
     effects.files = true;
 }
 
 qint64 FileListPart::cost() const
 {
-    return qint64(sizeof *this) + heldBytes(m_order, m_held);
+    qint64 cost = qint64(sizeof *this) + heldBytes(m_order, m_held);
+    for (const auto &file : m_held)
+        cost += file->Bytes.size();
+    return cost;
 }
 
 // --- FileBytesPart
 
-std::optional<QByteArray> FileBytesPart::read(const Database &db, const TInclFile &file)
-{
-    QFile stored(db.includedFilePath(file.Name));
-    if (!stored.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return stored.readAll();
-}
-
-void FileBytesPart::swap(Document &document, Database &db, UndoEffects &effects)
+void FileBytesPart::swap(Document &, Database &db, UndoEffects &effects)
 {
     effects.files = true;
-    const QString path = db.includedFilePath(m_file->Name);
-    std::optional<QByteArray> current;
-    if (QFile::exists(path)) {
-        current = read(db, *m_file);
-        if (!current) {
-            reportFileProblem(document, QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.")
-                                            .arg(win1252::toUnicode(m_file->Name)));
-            return;
-        }
-    }
-    if (m_bytes) {
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(*m_bytes) != m_bytes->size() || !out.commit()) {
-            reportFileProblem(document, QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.")
-                                            .arg(win1252::toUnicode(m_file->Name)));
-            return;
-        }
-        m_file->Size = qint32(m_bytes->size());
-    } else if (current && !QFile::remove(path)) {
-        reportFileProblem(document, QStringLiteral("Die Datei \"%1\" konnte nicht gelöscht werden.")
-                                        .arg(win1252::toUnicode(m_file->Name)));
-        return;
-    }
-    m_bytes = std::move(current);
+    removeCopy(db, *m_file);
+    std::swap(m_file->Bytes, m_bytes);
+    std::swap(m_file->Serial, m_serial);
 }
 
 // --- FileNamePart
 
-void FileNamePart::swap(Document &document, Database &db, UndoEffects &effects)
+void FileNamePart::swap(Document &, Database &db, UndoEffects &effects)
 {
     effects.files = true;
-    if (!QFile::rename(db.includedFilePath(m_file->Name), db.includedFilePath(m_name))) {
-        reportFileProblem(document, QStringLiteral("Die Datei \"%1\" konnte nicht umbenannt werden.")
-                                        .arg(win1252::toUnicode(m_file->Name)));
-        return;
-    }
+    // The copy's name follows the extension.
+    removeCopy(db, *m_file);
     std::swap(m_file->Name, m_name);
 }
 

@@ -157,24 +157,20 @@ private:
     std::vector<std::unique_ptr<TInclFile>> m_held;
 };
 
-// The bytes of an included file, or that it has none (not stored): what an add, a removal or
-// an import's replacement changed in the included-files folder.
+// The bytes of an included file before an import replaced them.
 class FileBytesPart final : public UndoPart {
 public:
-    FileBytesPart(TInclFile *file, std::optional<QByteArray> bytes)
-        : m_file(file), m_bytes(std::move(bytes)) {}
+    explicit FileBytesPart(TInclFile *file) : m_file(file), m_bytes(file->Bytes), m_serial(file->Serial) {}
     void swap(Document &document, Database &db, UndoEffects &effects) override;
-    qint64 cost() const override { return qint64(sizeof *this) + (m_bytes ? m_bytes->size() : 0); }
-
-    // The stored bytes of file; nullopt when they cannot be read.
-    static std::optional<QByteArray> read(const Database &db, const TInclFile &file);
+    qint64 cost() const override { return qint64(sizeof *this) + m_bytes.size(); }
 
 private:
     TInclFile *m_file;
-    std::optional<QByteArray> m_bytes;
+    QByteArray m_bytes;
+    quint64 m_serial;
 };
 
-// An included file's name, in the list and in the folder.
+// An included file's name.
 class FileNamePart final : public UndoPart {
 public:
     FileNamePart(TInclFile *file, Text name) : m_file(file), m_name(std::move(name)) {}

@@ -1,10 +1,12 @@
 #include "exchange/html_export.h"
 
+#include "database/included_file_copies.h"
 #include "database/win1252.h"
 #include "exchange/line_writer.h"
 #include "exchange/page_export.h"
 #include "render/html_text.h"
 #include "render/page_builder.h"
+#include "render/run_budget.h"
 #include "support/atomic_file.h"
 #include "support/error.h"
 #include "support/progress.h"
@@ -178,8 +180,8 @@ QByteArray scriptArgument(const Text &name)
 }
 
 // The tree, depth first with an explicit stack so that deep trees cannot exhaust the call stack.
-void writeTree(const Database &db, const IncludedFileLinks &links, LineWriter &out,
-               Progress &progress)
+void writeTree(const Database &db, const IncludedFileLinks &links, RunBudget &budget,
+               LineWriter &out, Progress &progress)
 {
     struct Open {
         const Node *key;
@@ -206,7 +208,10 @@ void writeTree(const Database &db, const IncludedFileLinks &links, LineWriter &o
             // Children of an item are not exported.
             out.line(level, "openItem" + scriptArgument(node.name()));
             out.line(level + 1, "</script>");
-            out.raw(BuildNodePage(db, node, &links));
+            const Text page = BuildNodePage(db, node, &links);
+            if (!budget.pay(page.size()))
+                throw budget.spent(QStringLiteral("Der Export"));
+            out.raw(page);
             out.raw("\r\n");
             out.line(level + 1, "<script>");
             out.line(level, "closeItem();");
@@ -219,7 +224,8 @@ void writeTree(const Database &db, const IncludedFileLinks &links, LineWriter &o
 }
 
 void writePage(const Database &db, const HtmlExportOptions &options, const QByteArray &family,
-               const IncludedFileLinks &links, LineWriter &out, Progress &progress)
+               const IncludedFileLinks &links, RunBudget &budget, LineWriter &out,
+               Progress &progress)
 {
     // The title is text: escaped first, then a character that Windows-1252 lacks is kept as its
     // character reference, which the browser shows as typed, instead of turning into "?".
@@ -249,7 +255,7 @@ void writePage(const Database &db, const HtmlExportOptions &options, const QByte
                 "id=\"progress\" style=\"margin:0; padding:0; width:0\">0</span> %</div>");
     out.line(2, "<div id=\"database\" style=\"display:none\">");
     out.line(3, "<script>");
-    writeTree(db, links, out, progress);
+    writeTree(db, links, budget, out, progress);
     out.line(3, "</script>");
     out.line(2, "</div>");
     out.line(1, "</body>");
@@ -257,7 +263,7 @@ void writePage(const Database &db, const HtmlExportOptions &options, const QByte
     out.flush();
 }
 
-// The included files the pages named, copied into filesDir; a copy of an earlier export is
+// The included files the pages named, written into filesDir; a copy of an earlier export is
 // replaced, so that the export shows the files as they are now. Throws Error when one cannot be
 // written.
 void copyIncludedFiles(const Database &db, const std::set<Text> &names, const QString &filesDir)
@@ -267,10 +273,9 @@ void copyIncludedFiles(const Database &db, const std::set<Text> &names, const QS
     if (!QDir().mkpath(filesDir))
         throw Error(Error::Kind::IoError, filesDir);
     for (const Text &name : names) {
-        const QString target = filesDir + win1252::toUnicode(name);
-        QFile::remove(target);
-        if (!QFile::copy(db.includedFilePath(name), target))
-            throw Error(Error::Kind::IoError, target);
+        const TInclFile &file = *db.FindIncludedFile(name);
+        if (!writeExportedFile(file, filesDir))
+            throw Error(Error::Kind::IoError, filesDir + win1252::toUnicode(exportFileName(file)));
     }
 }
 
@@ -339,6 +344,7 @@ HtmlExportResult ExportDatabaseHTML(const Database &db, const HtmlExportOptions 
     const IncludedFileLinks links{codeFromField(escapeHtml(filesFolder + QLatin1Char('/'))),
                                   &usedFiles};
 
+    RunBudget budget(db);
     bool written = false;
     try {
         // Written to a temporary file and put in place at the end: a failed export leaves an
@@ -351,14 +357,19 @@ HtmlExportResult ExportDatabaseHTML(const Database &db, const HtmlExportOptions 
                                 QStringLiteral("Daten werden exportiert..."),
                                 countNodes(db.topLevel()));
             LineWriter out(file.device());
-            writePage(db, options, win1252::fromUnicode(family), links, out, progress);
+            writePage(db, options, win1252::fromUnicode(family), links, budget, out, progress);
         }
         copyIncludedFiles(db, usedFiles,
                           QFileInfo(options.fileName).path() + QLatin1Char('/') + filesFolder
                               + QLatin1Char('/'));
         written = file.commit();
-    } catch (const Error &) {
+    } catch (const Error &e) {
         written = false;
+        // The existing file stays as it was.
+        if (budget.isSpent()) {
+            prompt.message(UserPrompt::Icon::Error, QStringLiteral("Export abgebrochen"), e.message());
+            return {HtmlExportResult::Failed, {}};
+        }
     }
     if (!written) {
         prompt.message(UserPrompt::Icon::Error, QStringLiteral("Speichervorgang fehlgeschlagen"),

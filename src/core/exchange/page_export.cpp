@@ -1,5 +1,6 @@
 #include "exchange/page_export.h"
 
+#include "database/included_file_copies.h"
 #include "database/win1252.h"
 #include "exchange/line_writer.h"
 #include "render/html_text.h"
@@ -22,19 +23,6 @@ QString folderAsSerialized(const QString &folder)
     form.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     form.replace(QChar(0xA0), QLatin1String("&nbsp;"));
     return form;
-}
-
-// The file name behind a serialized reference, with the serializer's entities undone.
-QString unescapeSerialized(QString text)
-{
-    if (!text.contains(QLatin1Char('&')))
-        return text;
-    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    text.replace(QLatin1String("&nbsp;"), QString(QChar(0xA0)));
-    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return text;
 }
 
 qsizetype nextQuote(const QString &text, qsizetype from)
@@ -71,8 +59,9 @@ QByteArray toPageBytes(const QString &text)
     return out;
 }
 
-// Rewrites every reference into the included-files folder to "<files folder name>/" and copies
-// the included files named by them into filesDir. Returns the rewritten page.
+// Rewrites every reference to a copy in the included-files folder to "<files folder name>/" and
+// the file's export name, and writes the included files named by them into filesDir. Returns
+// the rewritten page.
 QString rewriteReferences(const Database &db, const QString &html, const QString &fileName)
 {
     const QString folder = folderAsSerialized(db.IncludedFilesFolder);
@@ -95,12 +84,15 @@ QString rewriteReferences(const Database &db, const QString &html, const QString
         out.append(relative);
         done = c + folder.size();
         if (const qsizetype e = nextQuote(html, done); e >= 0) {
-            const Text name = win1252::fromUnicode(unescapeSerialized(html.mid(done, e - done)));
-            // A name that is no (longer an) included file is rewritten all the same, but there
-            // is nothing to copy. QFile::copy never overwrites, so an existing copy is kept; a
-            // failed copy leaves the page as it is.
-            if (db.FindIncludedFile(name))
-                QFile::copy(db.includedFilePath(name), filesDir + win1252::toUnicode(name));
+            // A name that is no (longer a) copy of an included file is rewritten all the same,
+            // but there is nothing to write. A file of an earlier export is kept; a failed write
+            // leaves the page as it is.
+            if (const TInclFile *file = fileOfCopyName(db, win1252::fromUnicode(html.mid(done, e - done)))) {
+                if (!QFileInfo::exists(filesDir + win1252::toUnicode(exportFileName(*file))))
+                    writeExportedFile(*file, filesDir);
+                out.append(escapeHtml(win1252::toUnicode(exportFileName(*file))));
+                done = e;
+            }
         }
         c = html.indexOf(folder, done);
     }

@@ -1,5 +1,6 @@
 #include "render/page_builder.h"
 
+#include "database/included_file_copies.h"
 #include "database/win1252.h"
 #include "render/html_text.h"
 #include "render/placeholders.h"
@@ -208,14 +209,15 @@ Text RenderContext::parentTitle(const Text &argument) const
 
 Text RenderContext::includedFile(const Text &name) const
 {
-    if (!m_db.FindIncludedFile(name))
+    const TInclFile *file = m_db.FindIncludedFile(name);
+    if (!file)
         return {};
     if (m_links) {
         if (m_links->used)
             m_links->used->insert(name);
-        return m_links->folder + name;
+        return m_links->folder + exportFileName(*file);
     }
-    return win1252::fromUnicode(m_db.IncludedFilesFolder) + name;
+    return win1252::fromUnicode(m_db.IncludedFilesFolder) + copyName(*file);
 }
 
 bool RenderContext::expandTemplateBlocks(const Text &text, Text &out)

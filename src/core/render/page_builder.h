@@ -13,8 +13,8 @@ struct PageTemplates {
 };
 
 // Where the "%file%" placeholders of a page point when the page leaves the program (an export):
-// folder, then the file's name, instead of the included-files folder. The names they referred
-// to are added to used, so that the caller can copy those files.
+// folder, then the file's export name, instead of the copy in the included-files folder. The
+// names they referred to are added to used, so that the caller can write those files.
 struct IncludedFileLinks {
     Text folder;
     std::set<Text> *used = nullptr;

@@ -28,7 +28,10 @@ bool DisplayedTextCache::TemplateState::operator==(const TemplateState &other) c
     return record == other.record && sameText(name, other.name) && sameText(code, other.code);
 }
 
-DisplayedTextCache::DisplayedTextCache(const Database &db) : m_db(db) {}
+DisplayedTextCache::DisplayedTextCache(const Database &db, qsizetype maxBytes)
+    : m_db(db), m_maxBytes(maxBytes)
+{
+}
 
 DisplayedTextCache::~DisplayedTextCache() = default;
 
@@ -41,7 +44,7 @@ DisplayedTextCache::DatabaseState DisplayedTextCache::databaseState(const Databa
         state.defaults[list] = db.defaultTemplate(list);
     }
     for (const auto &f : db.IncludedFiles)
-        state.includedFiles.push_back(f->Name);
+        state.includedFiles.emplace_back(f->Name, f->Serial);
     state.currentFileName = db.CurrentFileName;
     state.includedFilesFolder = db.IncludedFilesFolder;
     return state;
@@ -74,14 +77,15 @@ bool DisplayedTextCache::unchanged(const ItemState &state, const Node &node)
     return level == state.ancestorTitles.size();
 }
 
-DisplayedTextCache::Lookup DisplayedTextCache::lookup()
+DisplayedTextCache::Lookup DisplayedTextCache::lookup(RunBudget *budget)
 {
     DatabaseState now = databaseState(m_db);
     if (!(now == m_databaseState)) {
         m_entries.clear();
+        m_bytes = 0;
         m_databaseState = std::move(now);
     }
-    return Lookup(*this);
+    return Lookup(*this, budget);
 }
 
 bool DisplayedTextCache::isFresh(const Node &itemNode) const
@@ -90,9 +94,44 @@ bool DisplayedTextCache::isFresh(const Node &itemNode) const
     return it != m_entries.end() && unchanged(it->second.state, itemNode);
 }
 
-Text DisplayedTextCache::build(const Node &itemNode) const
+Text DisplayedTextCache::Lookup::build(const Node &itemNode) const
 {
-    return DisplayedText(BuildNodePage(m_db, itemNode));
+    const Text page = BuildNodePage(m_cache.m_db, itemNode);
+    if (m_budget && !m_budget->pay(page.size()))
+        throw m_budget->spent(QStringLiteral("Die Suche"));
+    return DisplayedText(page);
+}
+
+DisplayedTextCache::Entry &DisplayedTextCache::store(const Node &itemNode, Text text)
+{
+    Entry &entry = m_entries[&itemNode];
+    m_bytes += text.size() - entry.text.size();
+    entry = {itemState(itemNode), std::move(text), ++m_tick};
+    return entry;
+}
+
+void DisplayedTextCache::erase(std::unordered_map<const Node *, Entry>::iterator it)
+{
+    m_bytes -= it->second.text.size();
+    m_entries.erase(it);
+}
+
+void DisplayedTextCache::trim()
+{
+    if (m_bytes <= m_maxBytes)
+        return;
+    // Down to three quarters, so that the next texts do not each start a trim.
+    std::vector<std::pair<quint64, const Node *>> byAge;
+    byAge.reserve(m_entries.size());
+    for (const auto &[node, entry] : m_entries)
+        byAge.emplace_back(entry.used, node);
+    std::sort(byAge.begin(), byAge.end());
+    byAge.pop_back(); // the newest stays: its text may just have been handed out
+    for (const auto &[used, node] : byAge) {
+        if (m_bytes <= m_maxBytes / 4 * 3)
+            break;
+        erase(m_entries.find(node));
+    }
 }
 
 void DisplayedTextCache::Lookup::prepare(const std::vector<const Node *> &itemNodes)
@@ -109,7 +148,7 @@ void DisplayedTextCache::Lookup::prepare(const std::vector<const Node *> &itemNo
     // The first page is built here, before the workers start, so that whatever the page
     // building sets up once for the whole process is set up by one thread.
     std::vector<Text> texts(stale.size());
-    texts[0] = m_cache.build(*stale[0]);
+    texts[0] = build(*stale[0]);
     std::atomic<std::size_t> next{1};
     std::exception_ptr failure;
     std::atomic<bool> failed{false};
@@ -117,7 +156,7 @@ void DisplayedTextCache::Lookup::prepare(const std::vector<const Node *> &itemNo
         try {
             for (std::size_t begin; !failed && (begin = next.fetch_add(kChunk)) < stale.size();)
                 for (std::size_t i = begin; i < std::min(begin + kChunk, stale.size()); ++i)
-                    texts[i] = m_cache.build(*stale[i]);
+                    texts[i] = build(*stale[i]);
         } catch (...) {
             if (!failed.exchange(true))
                 failure = std::current_exception();
@@ -137,21 +176,22 @@ void DisplayedTextCache::Lookup::prepare(const std::vector<const Node *> &itemNo
     if (failure)
         std::rethrow_exception(failure);
     for (std::size_t i = 0; i < stale.size(); ++i)
-        m_cache.m_entries[stale[i]] = {itemState(*stale[i]), std::move(texts[i])};
+        m_cache.store(*stale[i], std::move(texts[i]));
+    m_cache.trim();
 }
 
 const Text &DisplayedTextCache::Lookup::text(const Node &itemNode)
 {
-    auto [it, inserted] = m_cache.m_entries.try_emplace(&itemNode);
-    if (!inserted && unchanged(it->second.state, itemNode))
+    const auto it = m_cache.m_entries.find(&itemNode);
+    if (it != m_cache.m_entries.end() && unchanged(it->second.state, itemNode)) {
+        it->second.used = ++m_cache.m_tick;
         return it->second.text;
-    try {
-        it->second = {itemState(itemNode), m_cache.build(itemNode)};
-    } catch (...) {
-        m_cache.m_entries.erase(it); // an entry without its text must not be taken for one
-        throw;
     }
-    return it->second.text;
+    // Built before anything is stored: a failed build leaves no entry without its text.
+    Text text = build(itemNode);
+    const Entry &entry = m_cache.store(itemNode, std::move(text));
+    m_cache.trim();
+    return entry.text;
 }
 
 void DisplayedTextCache::forget(const Node &node)
@@ -160,7 +200,8 @@ void DisplayedTextCache::forget(const Node &node)
     while (!stack.empty()) {
         const Node *n = stack.back();
         stack.pop_back();
-        m_entries.erase(n);
+        if (const auto it = m_entries.find(n); it != m_entries.end())
+            erase(it);
         for (const Node &child : n->children())
             stack.push_back(&child);
     }
@@ -169,6 +210,7 @@ void DisplayedTextCache::forget(const Node &node)
 void DisplayedTextCache::clear()
 {
     m_entries.clear();
+    m_bytes = 0;
     m_databaseState = {};
 }
 

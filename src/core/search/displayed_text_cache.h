@@ -1,8 +1,10 @@
 #pragma once
 
 #include "database/model.h"
+#include "render/run_budget.h"
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace lexora {
@@ -16,15 +18,20 @@ namespace lexora {
 // included-files folder). An entry keeps all of these and is used only while all are equal;
 // texts are compared by content, so nothing the program edits can leave an entry stale. Node
 // addresses only find the entry: a new node at a deleted node's address is checked like any.
+// The texts kept come to at most maxBytes; beyond, the least recently used go.
 class DisplayedTextCache {
 public:
-    explicit DisplayedTextCache(const Database &db);
+    static constexpr qsizetype DefaultMaxBytes = qsizetype(512) << 20;
+
+    explicit DisplayedTextCache(const Database &db, qsizetype maxBytes = DefaultMaxBytes);
     ~DisplayedTextCache();
     DisplayedTextCache(const DisplayedTextCache &) = delete;
     DisplayedTextCache &operator=(const DisplayedTextCache &) = delete;
 
     // Looks up many items while the database stays unchanged: it compares the database-wide
-    // part once, when it is made. Do not keep one across a change of the database.
+    // part once, when it is made. Do not keep one across a change of the database. The pages it
+    // builds are paid from budget, when one is given; when it is spent, the lookup throws the
+    // budget's error.
     class Lookup {
     public:
         // Builds, on all processor cores, the texts of those item nodes that are missing or
@@ -36,10 +43,17 @@ public:
 
     private:
         friend class DisplayedTextCache;
-        explicit Lookup(DisplayedTextCache &cache) : m_cache(cache) {}
+        Lookup(DisplayedTextCache &cache, RunBudget *budget) : m_cache(cache), m_budget(budget) {}
+        Text build(const Node &itemNode) const;
         DisplayedTextCache &m_cache;
+        RunBudget *m_budget;
     };
-    Lookup lookup();
+    Lookup lookup(RunBudget *budget = nullptr);
+
+    // The bytes of the texts kept.
+    qsizetype keptBytes() const { return m_bytes; }
+    // Whether a text is kept for an item node and still fits the item.
+    bool isFresh(const Node &itemNode) const;
 
     // Drops what is kept for a node and its descendants (before they are deleted); this only
     // frees memory, since an entry is checked before it is used.
@@ -56,7 +70,8 @@ private:
     struct DatabaseState {
         std::vector<TemplateState> templates[2];
         const TTemplate *defaults[2] = {nullptr, nullptr};
-        std::vector<Text> includedFiles;
+        // Name and serial: a page names the copy of a file's present bytes.
+        std::vector<std::pair<Text, quint64>> includedFiles;
         QString currentFileName;
         QString includedFilesFolder;
         bool operator==(const DatabaseState &) const = default;
@@ -77,17 +92,24 @@ private:
     struct Entry {
         ItemState state;
         Text text;
+        quint64 used = 0; // when it was last stored or looked up
     };
 
     static DatabaseState databaseState(const Database &db);
-    bool isFresh(const Node &itemNode) const;
-    Text build(const Node &itemNode) const;
+    // Keeps text for itemNode as the newest entry; returns it.
+    Entry &store(const Node &itemNode, Text text);
+    void erase(std::unordered_map<const Node *, Entry>::iterator it);
+    // Drops the least recently used entries, but never the newest, while over the bound.
+    void trim();
     static ItemState itemState(const Node &node);
     static bool unchanged(const ItemState &state, const Node &node);
 
     const Database &m_db;
+    const qsizetype m_maxBytes;
     DatabaseState m_databaseState;
     std::unordered_map<const Node *, Entry> m_entries;
+    qsizetype m_bytes = 0;
+    quint64 m_tick = 0;
 };
 
 } // namespace lexora

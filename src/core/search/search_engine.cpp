@@ -91,9 +91,14 @@ bool SearchEngine::RunSearch(SearchQuery &query, std::vector<SearchResult> &resu
     // The nodes go in slices, so that a watcher sees results and progress early; with item texts
     // the pages of a slice are built together on all cores first.
     const std::size_t slice = places.itemTexts ? 2048 : 8192;
+    // Pages that each stay within their own budget may still come to more than the memory
+    // holds; the run stops when all of them would.
+    std::optional<RunBudget> budget;
     std::optional<DisplayedTextCache::Lookup> texts;
-    if (places.itemTexts)
-        texts.emplace(m_texts.lookup());
+    if (places.itemTexts) {
+        budget.emplace(m_db);
+        texts.emplace(m_texts.lookup(&*budget));
+    }
     const qint64 total = qint64(examined.size());
     for (std::size_t begin = 0; begin < examined.size(); begin += slice) {
         if (monitor && monitor->cancelled())

@@ -31,7 +31,9 @@ public:
     // match, in scope-list order and within each entry in tree order. With recursive on, scope
     // entries that lie below another entry are first removed from query.scope. A monitor hears
     // of the progress and may end the search early; the database must not change meanwhile.
-    // Returns false when the monitor ended it.
+    // Returns false when the monitor ended it. A search over item texts whose pages would come
+    // to more than its run budget throws that budget's Error, with the results found until
+    // then in results.
     bool RunSearch(SearchQuery &query, std::vector<SearchResult> &results,
                    SearchMonitor *monitor = nullptr);
 

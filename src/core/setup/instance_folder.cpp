@@ -74,13 +74,14 @@ void releaseNumber(const QString &parent, int number, int lockFd)
     ::close(lockFd);
 }
 
-// Clears a folder of an instance (removed and made anew) or removes it.
+// Clears a folder of an instance (removed and made anew) or removes it. It is made readable by
+// the user alone: it holds decrypted copies.
 bool clear(const QString &folder, bool makeAnew)
 {
     QDir dir(folder);
     if (dir.exists() && !dir.removeRecursively())
         return false;
-    return !makeAnew || QDir().mkpath(folder);
+    return !makeAnew || ::mkdir(QFile::encodeName(folder).constData(), 0700) == 0;
 }
 
 } // namespace

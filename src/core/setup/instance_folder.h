@@ -9,11 +9,11 @@ namespace lexora {
 // Instance n holds an exclusive lock (flock) on homeFolder + "Included Files/n.lock" while it
 // runs and takes the smallest n whose lock it gets, so two instances never share a number, also
 // when several start at the same moment, and a number is free again as soon as its instance ends,
-// even by a crash. Its folders are "Included Files/n/", the included files' bytes, and
-// "Included Files/n.temp/", temporary copies (pages too large for the browser's address). Both
-// are cleared when the instance starts and removed when it ends; at the start the folders of
-// every other number whose lock is free are removed too, since a crash left them, possibly with
-// decrypted copies in them. While it runs, the instance's temporary folder is the process's
+// even by a crash. Its folders are "Included Files/n/", copies of included files for the pages,
+// and "Included Files/n.temp/", temporary copies (pages too large for the browser's address).
+// Both are readable by the user alone, cleared when the instance starts and removed when it
+// ends; at the start the folders of every other number whose lock is free are removed too, since
+// a crash left them, possibly with decrypted copies in them. While it runs, the instance's temporary folder is the process's
 // (see temporaryFolder()). An ending instance removes its lock file and its record of the open
 // database ("n.open") while it still holds the lock; the start of another one removes those a
 // crash left.

@@ -100,7 +100,7 @@ QString AtomicFile::errorString() const
     return m_error;
 }
 
-bool AtomicFile::commit()
+bool AtomicFile::commit(const std::function<void()> &beforeReplace)
 {
     if (m_fd < 0)
         return false;
@@ -130,6 +130,14 @@ bool AtomicFile::commit()
             const int error = errno;
             m_tempName.clear();
             return fail(error);
+        }
+    }
+    if (beforeReplace) {
+        try {
+            beforeReplace();
+        } catch (...) {
+            discard();
+            throw;
         }
     }
     if (::rename(encoded(m_tempName).constData(), encoded(m_target).constData()) != 0)

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
 namespace lexora {
 
 // A file whose new contents are written beside it and put in its place by one rename at the
@@ -24,8 +26,9 @@ public:
     // Where the new contents are written.
     QIODevice &device() { return m_file; }
     // Writes everything to the disk and replaces the target; false with errorString() when
-    // that fails, and the target is as it was.
-    bool commit();
+    // that fails, and the target is as it was. beforeReplace, when given, runs last before the
+    // target is replaced; what it throws keeps the target as it was and goes to the caller.
+    bool commit(const std::function<void()> &beforeReplace = {});
     // Why open(), a write or commit() failed, in German.
     QString errorString() const;
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace lexora {
 
 // Long work (load, save, import, export, template rename) reports through this. The GUI shows
@@ -14,6 +16,18 @@ public:
     virtual void begin(const QString &caption, const QString &text, qint64 total) = 0;
     virtual void step(qint64 done) = 0;
     virtual void end() = 0;
+
+    // Runs work that cannot tell how far it is and may take long (deriving a key from a
+    // password). The GUI runs it on another thread, shows the progress window with "Abbrechen"
+    // and stays responsive; false: the user cancelled, and the work ends unseen, so it must own
+    // whatever it uses. Without a display the work runs right here.
+    virtual bool runAbandonable(const QString &caption, const QString &text, std::function<void()> work)
+    {
+        (void)caption;
+        (void)text;
+        work();
+        return true;
+    }
 };
 
 // For callers that want no progress display (lexora-cli, tests, benchmarks).

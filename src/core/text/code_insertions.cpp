@@ -25,7 +25,7 @@ void visitRecords(const Database &db, int row, Visit visit)
         break;
     case PhFile:
         for (const auto &f : db.IncludedFiles)
-            visit(f->Name, [&f] { return FormatFileSize(f->Size); });
+            visit(f->Name, [&f] { return FormatFileSize(f->size()); });
         break;
     default: break;
     }

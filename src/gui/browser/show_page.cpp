@@ -1,6 +1,7 @@
 #include "browser/show_page.h"
 
 #include "browser/browser_view.h"
+#include "database/included_file_copies.h"
 #include "database/win1252.h"
 
 namespace lexora {
@@ -9,6 +10,8 @@ namespace {
 
 void write(BrowserView &browser, const Database &db, const Text &page)
 {
+    // A copy that cannot be written shows as a missing picture, as a file the page names wrongly.
+    writeCopiesForPage(db, page);
     browser.writeDocument(win1252::toUnicode(page), db.IncludedFilesFolder);
 }
 

@@ -2,12 +2,18 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 namespace lexora {
 
@@ -17,6 +23,8 @@ namespace {
 // program, rarely enough that the work itself is not slowed down.
 constexpr qint64 eventIntervalMs = 15;
 constexpr int fractionSteps = 1000;
+constexpr int plainHeight = 54;
+constexpr int withCancelHeight = 86;
 
 } // namespace
 
@@ -24,12 +32,12 @@ ProgressWindow::ProgressWindow()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("TForm10"));
-    setFixedSize(351, 54);
+    setFixedSize(351, plainHeight);
 
-    auto *panel = new QFrame(this);
+    auto *panel = m_panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setGeometry(0, 0, 351, 54);
+    panel->setGeometry(0, 0, 351, plainHeight);
 
     ProgressBar = new QProgressBar(panel);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -40,6 +48,11 @@ ProgressWindow::ProgressWindow()
     Label_Info->setObjectName(QStringLiteral("Label_Info"));
     Label_Info->setGeometry(7, 29, 337, 20);
     Label_Info->setAlignment(Qt::AlignCenter);
+
+    Button_Cancel = new QPushButton(QStringLiteral("Abbrechen"), panel);
+    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
+    Button_Cancel->setGeometry(138, 54, 75, 25);
+    Button_Cancel->hide();
 }
 
 ProgressWindow::~ProgressWindow()
@@ -82,6 +95,49 @@ void ProgressWindow::end()
         return;
     hide();
     enableOtherWindows();
+}
+
+bool ProgressWindow::runAbandonable(const QString &caption, const QString &text,
+                                    std::function<void()> work)
+{
+    // The flag outlives this call: a cancelled work ends on its own, after the window forgot it.
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::thread worker([finished, work = std::move(work)] {
+        work();
+        *finished = true;
+    });
+    QEventLoop loop;
+    bool cancelled = false;
+    QTimer poll;
+    poll.setInterval(int(eventIntervalMs));
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (*finished)
+            loop.quit();
+    });
+    const QMetaObject::Connection cancel = connect(Button_Cancel, &QPushButton::clicked, &loop, [&] {
+        cancelled = true;
+        loop.quit();
+    });
+    offerCancel(true);
+    begin(caption, text, 0);
+    poll.start();
+    loop.exec();
+    end();
+    offerCancel(false);
+    disconnect(cancel);
+    if (*finished)
+        worker.join();
+    else
+        worker.detach();
+    return !cancelled;
+}
+
+void ProgressWindow::offerCancel(bool offered)
+{
+    const int height = offered ? withCancelHeight : plainHeight;
+    setFixedSize(351, height);
+    m_panel->setGeometry(0, 0, 351, height);
+    Button_Cancel->setVisible(offered);
 }
 
 void ProgressWindow::showFraction(qint64 done)

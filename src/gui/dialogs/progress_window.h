@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace lexora {
 
@@ -21,6 +23,8 @@ namespace lexora {
 // 15 ms, so the program stays responsive and repaints without slowing the work. Nested begin/end
 // pairs are allowed: the window closes at the outermost end().
 //
+// runAbandonable() shows it with "Abbrechen" below the bar while the work runs on another thread.
+//
 // It is a window without parent, owned by whoever creates it (the main window keeps it as a
 // member): disabling the main window must not disable the progress window too.
 class ProgressWindow : public QWidget, public Progress {
@@ -32,9 +36,11 @@ public:
     void begin(const QString &caption, const QString &text, qint64 total) override;
     void step(qint64 done) override;
     void end() override;
+    bool runAbandonable(const QString &caption, const QString &text, std::function<void()> work) override;
 
     QProgressBar *ProgressBar = nullptr;
     QLabel *Label_Info = nullptr;
+    QPushButton *Button_Cancel = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,11 +49,13 @@ private:
     void disableOtherWindows();
     void enableOtherWindows();
     void showFraction(qint64 done);
+    void offerCancel(bool offered);
 
     QList<QPointer<QWidget>> m_disabled;
     QElapsedTimer m_sinceEvents;
     qint64 m_total = 0;
     int m_depth = 0;
+    QFrame *m_panel = nullptr;
 };
 
 } // namespace lexora

@@ -1,6 +1,7 @@
 #include "editor/editor_preview.h"
 
 #include "browser/browser_view.h"
+#include "database/included_file_copies.h"
 #include "database/win1252.h"
 #include "text/code_field_text.h"
 
@@ -40,8 +41,10 @@ void EditorPreview::refresh()
         if (generation != m_generation.load())
             return;
         const Text code = request.code ? *request.code : codeFromField(request.fieldText);
-        QString html = win1252::toUnicode(BuildPage(m_db, code, request.templates, *request.node,
-                                                    request.item, request.autoFormat));
+        const Text page = BuildPage(m_db, code, request.templates, *request.node, request.item,
+                                    request.autoFormat);
+        writeCopiesForPage(m_db, page);
+        QString html = win1252::toUnicode(page);
         QMetaObject::invokeMethod(
             this, [this, generation, revision, html = std::move(html)] {
                 deliver(generation, revision, html);

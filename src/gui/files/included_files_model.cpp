@@ -51,7 +51,7 @@ QVariant IncludedFilesModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole || (role == Qt::EditRole && index.column() == NameColumn))
         return index.column() == NameColumn ? win1252::toUnicode(file->Name)
-                                            : FormatFileSize(file->Size);
+                                            : FormatFileSize(file->size());
     if (role == Qt::TextAlignmentRole && index.column() == SizeColumn)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
