@@ -1,9 +1,8 @@
 // Load time of databases with 10,000 and 100,000 empty included files (a 1 MB file for the
-// larger). Loading writes one file per included file into the included-files folder, so the
-// time grows with their number, but only linearly: the second within 12 times the first, and
-// 100,000 under 2 s. The figures depend on how fast the file system creates files, so they are
-// taken twice: in the current folder (on disk) and in /dev/shm (in memory), where what remains
-// is the program's own work. Clearing (deleting the files again) is shown beside them.
+// larger). The bytes stay in memory and a load writes no file, so the time grows only linearly:
+// the second within 12 times the first, and 100,000 under 2 s. The figures are taken in the
+// current folder (on disk) and in /dev/shm (in memory): that they agree shows that the file
+// system plays no part. Clearing the database is shown beside them.
 // Meaningful in a Release build only.
 #include "database/file_format.h"
 #include "database/value_writer.h"

@@ -5,10 +5,13 @@
 // - the database file is the last save or the one under way, byte for byte, and readable;
 // - every complete recovery copy and every backup is readable and holds exactly a state the
 //   writer had (backups byte for byte the file of an earlier save);
-// - no file anywhere holds a word of the database in plain text when it is encrypted.
+// - no file anywhere holds a word of the database, or of its included file, in plain text when
+//   it is encrypted.
 // Then the writer goes on from the file as the kill left it, and the next kill follows.
 //
-//   safety_net_kills [--kills N] [--items N] [--longest-ms N] [--plain] [--folder DIR]
+//   safety_net_kills [--kills N] [--items N] [--longest-ms N] [--plain | --compatible] [--folder DIR]
+//
+// The database is encrypted strongly, with --compatible with the compatible cipher.
 //
 // Without --folder the run works in a temporary folder and removes it. Exit code 0 when every
 // check held; 1 with the failed checks on stderr. Under ./test a short run; the full run (100
@@ -45,12 +48,15 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 using namespace lexora;
 
 namespace {
 
 const QByteArray kPassword = "kill-run";
+// The bytes of the database's included file.
+const QByteArray kAttachedSecret = QByteArray("Anhang-Geheimnis-4711 ").repeated(2000);
 const char kCounterPrefix[] = "Stand-";
 constexpr int kBackupsKept = 3;
 
@@ -69,6 +75,14 @@ struct Run {
     QString folder; // ends with '/'
     int items = 2000;
     bool encrypted = true;
+    EncryptionMode mode = EncryptionMode::Strong;
+
+    // How the writer is told the run's encryption.
+    QString encryptionArgument() const
+    {
+        return !encrypted ? QStringLiteral("--plain")
+               : mode == EncryptionMode::Compatible ? QStringLiteral("--compatible") : QString();
+    }
 
     QString file() const { return folder + QStringLiteral("notizen.lxd"); }
     QString log() const { return folder + QStringLiteral("log"); }
@@ -101,8 +115,9 @@ void fillStartDatabase(Database &db, const Run &run)
 {
     bench::fillItemDatabase(db, run.items);
     db.topLevel().appendChild(Text(kCounterPrefix) + '0');
+    db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{"anhang.txt", kAttachedSecret}));
     db.Encrypted = run.encrypted;
-    db.Encryption = EncryptionMode::Strong;
+    db.Encryption = run.mode;
     db.Password = SecretBytes(kPassword);
 }
 
@@ -268,10 +283,19 @@ public:
         const Node *item = db.preorder().back();
         return item->item()->Code.mid(0, 48);
     }
-    static bool holdsPlainWord(const QString &path)
+    // Which of the two the file holds in plain text: the items' word, the included file's bytes.
+    static std::pair<bool, bool> plainTextIn(const QString &path)
     {
         QFile file(path);
-        return file.open(QIODevice::ReadOnly) && file.readAll().contains(plainWord());
+        if (!file.open(QIODevice::ReadOnly))
+            return {false, false};
+        const QByteArray bytes = file.readAll();
+        return {bytes.contains(plainWord()), bytes.contains(kAttachedSecret.left(64))};
+    }
+    static bool holdsPlainWord(const QString &path)
+    {
+        const auto [word, attached] = plainTextIn(path);
+        return word || attached;
     }
 
     void checkNoPlainText()
@@ -317,8 +341,8 @@ int killRun(const Run &run, int kills, int longestMs)
         const bool encrypted = start.Encrypted;
         start.Encrypted = false;
         SaveDatabase(start, plain, false, progress);
-        if (!Checks::holdsPlainWord(plain)) {
-            std::fprintf(stderr, "the word of the check is not in a plain save\n");
+        if (Checks::plainTextIn(plain) != std::pair(true, true)) {
+            std::fprintf(stderr, "the words of the check are not in a plain save\n");
             return 1;
         }
         QFile::remove(plain);
@@ -338,7 +362,7 @@ int killRun(const Run &run, int kills, int longestMs)
         writer.start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--write"), run.folder, QStringLiteral("--from"),
                       QString::number(before.lastChange + 1), QStringLiteral("--items"),
-                      QString::number(run.items), run.encrypted ? QString() : QStringLiteral("--plain")});
+                      QString::number(run.items), run.encryptionArgument()});
         if (!writer.waitForReadyRead(600000) || !writer.readLine().startsWith("ready")) {
             std::fprintf(stderr, "the writer did not start (kill %d)\n", kill);
             return 1;
@@ -385,6 +409,7 @@ int main(int argc, char **argv)
         else if (a == QLatin1String("--write")) writeFolder = next, ++i;
         else if (a == QLatin1String("--from")) from = next.toInt(), ++i;
         else if (a == QLatin1String("--plain")) run.encrypted = false;
+        else if (a == QLatin1String("--compatible")) run.mode = EncryptionMode::Compatible;
         else if (!a.isEmpty()) {
             std::fprintf(stderr, "unknown argument %s\n", qPrintable(a));
             return 2;
