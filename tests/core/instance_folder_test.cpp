@@ -136,6 +136,11 @@ TEST(InstanceFolder, FirstInstanceTakesOneAndCleansUp)
         EXPECT_EQ(temporaryFolder(), temporary);
         EXPECT_TRUE(QFileInfo(folder).isDir());
         EXPECT_TRUE(QFileInfo(temporary).isDir());
+        // They hold decrypted copies: the user's alone.
+        for (const QString &f : {folder, temporary})
+            EXPECT_EQ(QFileInfo(f).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                      QFile::Permissions())
+                << f.toStdString();
         writeFile(folder + QStringLiteral("image.png"));
         writeFile(temporary + QStringLiteral("page.html"));
     }

@@ -47,7 +47,6 @@ public:
     const QString &currentFileName() const { return m_db.CurrentFileName; }
     bool isModified() const { return m_db.DatabaseModified; }
     const Text &userName() const { return m_userName; }
-    const QString &includedFilesFolder() const { return m_db.IncludedFilesFolder; }
     UserPrompt &prompt() const { return m_prompt; }
 
     // The order of siblings everywhere in the tree (new, renamed and moved nodes, opened files).
