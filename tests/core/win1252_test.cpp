@@ -159,13 +159,19 @@ TEST(Win1252, EncodingAgreesWithQtAndWritesOnlyItsBytes)
 TEST(Win1252, DecodedTextKeepsNoUnusedMemory)
 {
     // Encrypted strings are mostly two- and three-byte forms: their text is far shorter than
-    // the UTF-8 it came from, and a database keeps it for as long as it is open.
-    QByteArray text(30'000, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        text[i] = char(0x80 + i % 128);
-    const QByteArray decoded = win1252::fromUtf8(win1252::toUtf8(text));
-    EXPECT_EQ(decoded, text);
-    EXPECT_LE(decoded.capacity(), decoded.size() + 64);
+    // the UTF-8 it came from, and a database keeps it for as long as it is open. Plain text is
+    // mostly ASCII. Either way a load allocates each text once, at its size.
+    const struct {
+        int first, count;
+    } ranges[] = {{0x80, 128}, {0x20, 96}, {0x00, 256}};
+    for (const auto &range : ranges) {
+        QByteArray text(30'000, Qt::Uninitialized);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            text[i] = char(range.first + i % range.count);
+        const QByteArray decoded = win1252::fromUtf8(win1252::toUtf8(text));
+        EXPECT_EQ(decoded, text);
+        EXPECT_EQ(decoded.capacity(), decoded.size());
+    }
 }
 
 TEST(Win1252, BlockDecodingAgreesWithQtOnDamagedText)

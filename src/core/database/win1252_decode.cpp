@@ -6,6 +6,7 @@
 
 #include "database/avx512.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -93,7 +94,8 @@ LEXORA_AVX512_TARGET __m512i shiftedBy(int n)
 // character that starts in a decoded block and returns where decoding stopped. Bytes beyond end
 // are neither read nor written (masked loads and stores).
 LEXORA_AVX512_TARGET const unsigned char *decodeBlocksAvx512(const unsigned char *begin,
-                                                            const unsigned char *end, char *&dst)
+                                                            const unsigned char *end, char *&dst,
+                                                            const char *dstEnd)
 {
     const FormGroups &forms = formGroups();
     const unsigned char *in = begin;
@@ -101,6 +103,8 @@ LEXORA_AVX512_TARGET const unsigned char *decodeBlocksAvx512(const unsigned char
         const std::size_t left = std::size_t(end - in);
         // Masked loads and stores only near the end, where they are needed: they are slower.
         const bool whole = left >= 66;
+        // A full store needs 64 bytes of room, which the exactly sized result lacks near its end.
+        const bool fullStore = whole && dstEnd - dst >= 64;
         const __mmask64 valid = avx512::lanesBelow(left);
         const __m512i b0 = whole ? _mm512_loadu_si512(in) : _mm512_maskz_loadu_epi8(valid, in);
         // The bytes one and two places before; zeros before the first block.
@@ -122,7 +126,7 @@ LEXORA_AVX512_TARGET const unsigned char *decodeBlocksAvx512(const unsigned char
         const __mmask64 high = _mm512_movepi8_mask(b0);
         const std::size_t taken = left < 64 ? left : 64;
         if (high == 0) {
-            if (whole)
+            if (fullStore)
                 _mm512_storeu_si512(dst, b0);
             else
                 _mm512_mask_storeu_epi8(dst, valid, b0);
@@ -157,7 +161,7 @@ LEXORA_AVX512_TARGET const unsigned char *decodeBlocksAvx512(const unsigned char
         const __mmask64 starts = ~continuation & valid;
         const std::size_t count = std::size_t(_mm_popcnt_u64(starts));
         const __m512i packed = _mm512_maskz_compress_epi8(starts, out);
-        if (whole)
+        if (fullStore)
             _mm512_storeu_si512(dst, packed);
         else
             _mm512_mask_storeu_epi8(dst, avx512::lanesBelow(count), packed);
@@ -167,14 +171,16 @@ LEXORA_AVX512_TARGET const unsigned char *decodeBlocksAvx512(const unsigned char
     return in;
 }
 
-const unsigned char *decodeBlocks(const unsigned char *begin, const unsigned char *end, char *&dst)
+const unsigned char *decodeBlocks(const unsigned char *begin, const unsigned char *end, char *&dst,
+                                  const char *dstEnd)
 {
-    return avx512::supported() ? decodeBlocksAvx512(begin, end, dst) : begin;
+    return avx512::supported() ? decodeBlocksAvx512(begin, end, dst, dstEnd) : begin;
 }
 
 #else
 
-const unsigned char *decodeBlocks(const unsigned char *begin, const unsigned char *, char *&)
+const unsigned char *decodeBlocks(const unsigned char *begin, const unsigned char *, char *&,
+                                  const char *)
 {
     return begin;
 }
@@ -186,12 +192,16 @@ const unsigned char *decodeBlocks(const unsigned char *begin, const unsigned cha
 bool decodeWellFormedUtf8(QByteArrayView utf8, QByteArray &out)
 {
     const std::array<char, 0x10000> &byteOf = bytesOfCodePoints();
-    // Room for one byte per UTF-8 byte, and for the full stores of whole blocks.
-    out.resize(utf8.size());
     const auto *begin = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *end = begin + utf8.size();
+    // Well-formed UTF-8 has one character per byte that does not continue one, so the result is
+    // allocated once at its exact size: a load decodes every string of the file, and allocating
+    // for the UTF-8 size and then shrinking costs two allocations and fragments the heap.
+    const qsizetype characters =
+        std::count_if(begin, end, [](unsigned char c) { return !isContinuation(c); });
+    out = QByteArray(characters, Qt::Uninitialized); // exactly sized, unlike resize()
     char *dst = out.data();
-    const unsigned char *in = decodeBlocks(begin, end, dst);
+    const unsigned char *in = decodeBlocks(begin, end, dst, dst + characters);
     if (in != begin) {
         // The blocks' last character may reach into bytes that no block has checked (the end,
         // or a block that stopped them): it is decoded again here, with every check.
@@ -232,10 +242,7 @@ bool decodeWellFormedUtf8(QByteArrayView utf8, QByteArray &out)
             return false;
         }
     }
-    out.resize(dst - out.constData());
-    // Encrypted text decodes to about two thirds of its UTF-8 size; the rest would stay
-    // allocated for as long as the database is open. Shrinking in place costs no copy.
-    out.squeeze();
+    Q_ASSERT(dst - out.constData() == characters);
     return true;
 }
 
