@@ -1,5 +1,6 @@
 // The desktop program `lexora`.
 #include "app/termination_signals.h"
+#include "heap/huge_pages.h"
 #include "app/window_manager.h"
 #include "mainwindow/main_window.h"
 #include "setup/desktop_registration.h"
@@ -56,6 +57,7 @@ void registerWithDesktop()
 
 int main(int argc, char **argv)
 {
+    lexora::useHugePagesForTheHeap();
     // Exactly this first argument uninstalls, as the desktop entry's action gives it.
     const bool uninstalling = argc > 1 && std::strcmp(argv[1], "/uninstall") == 0;
     // Answered before any window exists, so they work without a display.

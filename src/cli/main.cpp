@@ -1,5 +1,6 @@
 #include "verbs.h"
 
+#include "heap/huge_pages.h"
 #include "support/error.h"
 
 #include <QCoreApplication>
@@ -46,6 +47,7 @@ QList<Verb> allVerbs()
 
 int main(int argc, char *argv[])
 {
+    lexora::useHugePagesForTheHeap();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Lexora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LEXORA_VERSION));
