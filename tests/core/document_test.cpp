@@ -430,6 +430,63 @@ TEST_F(DocumentTest, AWriteDuringTheSaveIsNotOverwritten)
     EXPECT_TRUE(own.isModified());
 }
 
+// The identity of an opened file is hashed beside the load. Whichever bytes the hash saw, a write
+// during the load must be asked about at the save; a file left alone and merely touched later
+// must not.
+TEST_F(DocumentTest, AWriteDuringTheOpenIsAskedAboutAtTheSave)
+{
+    class WritingMeanwhile final : public Progress {
+    public:
+        void begin(const QString &caption, const QString &, qint64) override
+        {
+            if (caption == QStringLiteral("Daten laden") && meanwhile)
+                std::exchange(meanwhile, nullptr)();
+        }
+        void step(qint64) override {}
+        void end() override {}
+        std::function<void()> meanwhile;
+    };
+    const QString file = dir.filePath(QStringLiteral("datei.lxd"));
+    add(nullptr, "A");
+    doc->saveAs(file);
+    const QByteArray saved = readFileBytes(file);
+    QByteArray other = saved;
+    other[other.lastIndexOf('A')] = 'B';
+    // Writes in quick succession may share a time stamp; a real program's writes would not.
+    const auto writeLater = [&](const QByteArray &bytes, int seconds) {
+        if (!bytes.isNull())
+            writeFileBytes(file, bytes);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime);
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> duringLoad, afterLoad;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"written during the load", [&] { writeLater(other, 60); }, [] {}, true},
+        {"written during the load, then back", [&] { writeLater(other, 60); },
+         [&] { writeLater(saved, 120); }, true},
+        {"left alone, touched after", [] {}, [&] { writeLater({}, 60); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(file, saved);
+        WritingMeanwhile writing;
+        writing.meanwhile = c.duringLoad;
+        Document opening(folder, "anna", prompt, writing);
+        ASSERT_EQ(opening.open(file), Document::OpenResult::Opened);
+        c.afterLoad();
+        opening.setModified();
+        if (c.asked)
+            prompt.answer(UserPrompt::Answer::No);
+        EXPECT_EQ(opening.save({}), !c.asked);
+        EXPECT_TRUE(prompt.allAnswersUsed());
+    }
+}
+
 TEST_F(DocumentTest, ASaveAsksOnlyWhenTheFileChangedOnDisk)
 {
     const QString file = dir.filePath(QStringLiteral("datei.lxd"));

@@ -259,12 +259,15 @@ Document::OpenResult Document::open(const QString &fileName)
 {
     Announce announce(*this);
     Replacing replacing(*this);
-    // Taken before the file is read: a change made meanwhile is then asked about at the save,
+    // Taken as the file is read: a change made meanwhile is then asked about at the save,
     // rather than overwritten.
-    std::optional<FileIdentity> identity = FileIdentity::of(fileName);
     m_file.reset();
+    std::optional<FileIdentity> identity;
     try {
-        if (OpenDatabase(m_db, fileName, m_prompt, m_progress) == LoadResult::PasswordNotGiven)
+        LoadResult result = LoadResult::Read;
+        identity = FileIdentity::takenWhile(
+            fileName, [&] { result = OpenDatabase(m_db, fileName, m_prompt, m_progress); });
+        if (result == LoadResult::PasswordNotGiven)
             return OpenResult::Refused;
     } catch (const Error &e) {
         // A refused file is told here; a damaged one goes on to the caller.

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QHash>
 
+#include <future>
+
 #include <sys/stat.h>
 
 namespace lexora {
@@ -46,14 +48,30 @@ std::optional<quint64> hashOf(const QString &fileName)
 
 std::optional<FileIdentity> FileIdentity::of(const QString &fileName)
 {
+    return takenWhile(fileName, {});
+}
+
+std::optional<FileIdentity> FileIdentity::takenWhile(const QString &fileName,
+                                                     const std::function<void()> &work)
+{
     const std::optional<Stat> st = statOf(fileName);
-    const std::optional<quint64> hash = st ? hashOf(fileName) : std::nullopt;
+    std::optional<quint64> hash;
+    if (work) {
+        std::future<std::optional<quint64>> hashing =
+            std::async(std::launch::async, [&] { return st ? hashOf(fileName) : std::nullopt; });
+        work(); // when it throws, the future's destructor waits for the hash
+        hash = hashing.get();
+    } else if (st) {
+        hash = hashOf(fileName);
+    }
     if (!hash)
         return std::nullopt;
     FileIdentity identity;
     identity.m_size = st->size;
     identity.m_modified = st->modified;
     identity.m_hash = *hash;
+    const std::optional<Stat> after = statOf(fileName);
+    identity.m_hashTrusted = after && after->size == st->size && after->modified == st->modified;
     return identity;
 }
 
@@ -67,6 +85,8 @@ bool FileIdentity::changedOnDisk(const QString &fileName) const
     // The same size and time: unchanged, without reading the file again.
     if (st->modified == m_modified)
         return false;
+    if (!m_hashTrusted)
+        return true;
     const std::optional<quint64> hash = hashOf(fileName);
     return !hash || *hash != m_hash;
 }
