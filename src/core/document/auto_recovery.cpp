@@ -3,6 +3,7 @@
 #include "database/database_copy.h"
 #include "database/model.h"
 #include "document/document.h"
+#include "document/every_change.h"
 #include "support/error.h"
 
 #include <QMetaObject>
@@ -19,19 +20,9 @@ AutoRecovery::AutoRecovery(Document &document, RecoveryCopies copies, int instan
     m_nextSnapshotStep.setSingleShot(true);
     m_nextSnapshotStep.setInterval(0);
     connect(&m_nextSnapshotStep, &QTimer::timeout, this, &AutoRecovery::takeSnapshotStep);
-    // Every change, also those undo does not record: besides planning the next copy, each one
-    // throws an unfinished snapshot away before its next step could read a node that is gone.
-    for (auto signal : {&Document::undoStateChanged, &Document::encryptionChanged,
-                        &Document::templatesChanged, &Document::includedFilesChanged,
-                        &Document::trayChanged, &Document::treeAboutToBeSorted,
-                        &Document::databaseAboutToBeReplaced, &Document::databaseAboutToBeMerged})
-        connect(&document, signal, this, &AutoRecovery::changed);
-    for (auto signal : {&Document::nodeAdded, &Document::subtreeAboutToBeRemoved,
-                        &Document::nodeRenamed, &Document::nodeMoved, &Document::childrenAboutToBeSorted,
-                        &Document::itemChanged})
-        connect(&document, signal, this, &AutoRecovery::changed);
-    connect(&document, &Document::modifiedChanged, this, &AutoRecovery::changed);
-    connect(&document, &Document::fileNameChanged, this, &AutoRecovery::changed);
+    // Besides planning the next copy, each change throws an unfinished snapshot away before its
+    // next step could read a node that is gone.
+    onEveryChange(document, this, &AutoRecovery::changed);
     connect(&document, &Document::saved, this, &AutoRecovery::forget);
     connect(&document, &Document::changesDropped, this, &AutoRecovery::forget);
 }

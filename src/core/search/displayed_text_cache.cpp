@@ -77,7 +77,7 @@ bool DisplayedTextCache::unchanged(const ItemState &state, const Node &node)
     return level == state.ancestorTitles.size();
 }
 
-DisplayedTextCache::Lookup DisplayedTextCache::lookup(RunBudget *budget)
+void DisplayedTextCache::checkDatabaseState()
 {
     DatabaseState now = databaseState(m_db);
     if (!(now == m_databaseState)) {
@@ -85,7 +85,30 @@ DisplayedTextCache::Lookup DisplayedTextCache::lookup(RunBudget *budget)
         m_bytes = 0;
         m_databaseState = std::move(now);
     }
+}
+
+DisplayedTextCache::Lookup DisplayedTextCache::lookup(RunBudget *budget)
+{
+    checkDatabaseState();
     return Lookup(*this, budget);
+}
+
+std::vector<std::size_t> DisplayedTextCache::missing(const std::vector<const Node *> &itemNodes)
+{
+    checkDatabaseState();
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < itemNodes.size(); ++i)
+        if (!isFresh(*itemNodes[i]))
+            out.push_back(i);
+    return out;
+}
+
+void DisplayedTextCache::adopt(std::vector<std::pair<const Node *, Text>> texts)
+{
+    checkDatabaseState();
+    for (auto &[node, text] : texts)
+        store(*node, std::move(text));
+    trim();
 }
 
 bool DisplayedTextCache::isFresh(const Node &itemNode) const

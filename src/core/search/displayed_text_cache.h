@@ -50,6 +50,14 @@ public:
     };
     Lookup lookup(RunBudget *budget = nullptr);
 
+    // The indices into itemNodes of the nodes whose texts are missing or out of date.
+    std::vector<std::size_t> missing(const std::vector<const Node *> &itemNodes);
+    // Keeps texts built elsewhere, from a copy of the database taken while it did not change
+    // since: each for its item node of this database.
+    void adopt(std::vector<std::pair<const Node *, Text>> texts);
+    // Makes room for the texts of this many item nodes.
+    void reserve(std::size_t itemNodes) { m_entries.reserve(itemNodes); }
+
     // The bytes of the texts kept.
     qsizetype keptBytes() const { return m_bytes; }
     // Whether a text is kept for an item node and still fits the item.
@@ -96,6 +104,8 @@ private:
     };
 
     static DatabaseState databaseState(const Database &db);
+    // Drops every entry when something the pages of all items are built from has changed.
+    void checkDatabaseState();
     // Keeps text for itemNode as the newest entry; returns it.
     Entry &store(const Node &itemNode, Text text);
     void erase(std::unordered_map<const Node *, Entry>::iterator it);

@@ -40,6 +40,16 @@ public:
     // The text of an item's page as a reader sees it.
     Text DisplayedText(const Node &itemNode);
 
+    // The indices into itemNodes of the items whose displayed texts are not kept, or out of date.
+    std::vector<std::size_t> missingTexts(const std::vector<const Node *> &itemNodes)
+    {
+        return m_texts.missing(itemNodes);
+    }
+    // Makes room for the displayed texts of this many items.
+    void reserveTexts(std::size_t items) { m_texts.reserve(items); }
+    // Keeps displayed texts built elsewhere (see DisplayedTextCache::adopt).
+    void adoptTexts(std::vector<std::pair<const Node *, Text>> texts) { m_texts.adopt(std::move(texts)); }
+
     // A node and its descendants are about to be deleted.
     void forgetNode(const Node &node) { m_texts.forget(node); }
     // The database was closed or replaced.

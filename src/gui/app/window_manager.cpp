@@ -21,6 +21,8 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/tree_model.h"
 #include "mainwindow/tree_view.h"
+#include "search/displayed_text_prefill.h"
+#include "search/search_engine.h"
 #include "search/search_window.h"
 #include "settings/sort_settings.h"
 #include "setup/home_folder.h"
@@ -63,6 +65,8 @@ WindowManager::WindowManager(const QString &homeFolder, UserPrompt &prompt,
                                             m_prompt, *m_progress);
     m_document->setOpenFileRecord(m_openFile.get());
     m_fileChangeWatcher = std::make_unique<FileChangeWatcher>(*m_document);
+    m_searchEngine = std::make_unique<SearchEngine>(m_document->database());
+    m_textPrefill = std::make_unique<DisplayedTextPrefill>(*m_document, *m_searchEngine);
     m_autoRecovery = std::make_unique<AutoRecovery>(
         *m_document, RecoveryCopies(RecoveryCopies::standardFolder()), instanceNumber());
     // Told on the terminal: a box every minute would be worse than a copy missed.
@@ -278,7 +282,8 @@ SearchWindow &WindowManager::search()
             // The item editor's wrap button, stored whenever the editor closes.
             [this] { return m_settings.F2_Wrap; },
         };
-        m_search = new SearchWindow(*m_document, m_requests, std::move(links), &window);
+        m_search = new SearchWindow(*m_document, *m_searchEngine, *m_textPrefill, m_requests,
+                                    std::move(links), &window);
     }
     return *m_search;
 }

@@ -15,6 +15,8 @@ class CodeFieldSettings;
 class CodeMenus;
 class Balloons;
 class AutoRecovery;
+class DisplayedTextPrefill;
+class SearchEngine;
 class BackupsWindow;
 class FileChangeWatcher;
 class Document;
@@ -148,6 +150,9 @@ private:
     std::unique_ptr<Document> m_document;
     std::unique_ptr<AutoRecovery> m_autoRecovery;
     std::unique_ptr<FileChangeWatcher> m_fileChangeWatcher;
+    // The search window's engine and the texts built for it in the background, from the start on.
+    std::unique_ptr<SearchEngine> m_searchEngine;
+    std::unique_ptr<DisplayedTextPrefill> m_textPrefill;
     std::unique_ptr<CodeFieldSettings> m_codeFieldSettings;
     std::unique_ptr<CodeMenus> m_codeMenus;
     std::unique_ptr<MainWindow> m_mainWindow;

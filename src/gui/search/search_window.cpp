@@ -4,6 +4,7 @@
 #include "document/document.h"
 #include "help/balloon_help.h"
 #include "help/balloons.h"
+#include "search/displayed_text_prefill.h"
 #include "search/drop_down_combo_box.h"
 #include "search/highlighted_text.h"
 #include "search/search_results_model.h"
@@ -35,15 +36,16 @@
 
 namespace lexora {
 
-SearchWindow::SearchWindow(Document &document, WindowRequests &requests, SearchWindowLinks links,
-               QWidget *parent)
+SearchWindow::SearchWindow(Document &document, SearchEngine &engine, DisplayedTextPrefill &prefill,
+                           WindowRequests &requests, SearchWindowLinks links, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
                           | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_document(document),
       m_requests(requests),
       m_links(std::move(links)),
-      m_engine(document.database())
+      m_engine(engine),
+      m_prefill(prefill)
 {
     setObjectName(QStringLiteral("TForm6"));
     setWindowTitle(QStringLiteral("Suchen"));
@@ -322,6 +324,8 @@ void SearchWindow::Button_SearchClick()
     ListView_Results->clearSelection();
     m_results->clear();
     ShowResult();
+    // The search reads the engine on its own thread: the texts built so far go to it first.
+    m_prefill.stopAndHandOver();
     m_run->start(currentQuery());
 }
 
@@ -332,6 +336,7 @@ bool SearchWindow::isSearching() const
 
 void SearchWindow::searchFinished(const std::vector<const Node *> &scope, bool, const QString &error)
 {
+    m_prefill.resume();
     m_scope->setEntries(scope);
     // The rows came in as they were found; none is selected.
     ShowResult();

@@ -24,6 +24,7 @@ class QTreeView;
 
 namespace lexora {
 
+class DisplayedTextPrefill;
 class Document;
 class DropDownComboBox;
 class SearchResultsModel;
@@ -47,8 +48,10 @@ class SearchWindow : public QWidget {
     Q_OBJECT
 
 public:
-    SearchWindow(Document &document, WindowRequests &requests, SearchWindowLinks links,
-           QWidget *parent = nullptr);
+    // The engine and its prefill outlive the window; the window keeps the engine to itself
+    // while a search runs.
+    SearchWindow(Document &document, SearchEngine &engine, DisplayedTextPrefill &prefill,
+                 WindowRequests &requests, SearchWindowLinks links, QWidget *parent = nullptr);
     ~SearchWindow() override;
 
     // "Bearbeiten > Suchen": shows the window, reset when it was hidden, and brings it forward.
@@ -158,7 +161,8 @@ private:
     Document &m_document;
     WindowRequests &m_requests;
     SearchWindowLinks m_links;
-    SearchEngine m_engine;
+    SearchEngine &m_engine;
+    DisplayedTextPrefill &m_prefill;
     SearchScopeModel *m_scope = nullptr;
     SearchResultsModel *m_results = nullptr;
     SearchRun *m_run = nullptr;
