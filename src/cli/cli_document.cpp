@@ -1,5 +1,6 @@
 #include "cli_document.h"
 
+#include "heap/huge_pages.h"
 #include "setup/home_folder.h"
 #include "setup/instance_folder.h"
 #include "setup/user_name.h"
@@ -8,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace lexora::cli {
 
@@ -34,6 +37,9 @@ CliDocument::~CliDocument() = default;
 
 void CliDocument::open(const QString &fileName)
 {
+    // The database's texts take about as many bytes as the file, and the allocator's size
+    // classes add up to a quarter on that; the tree comes on top.
+    prepareHeapFor(std::size_t(std::max<qint64>(0, QFileInfo(fileName).size())) / 2 * 3);
     if (m_document->open(fileName) == Document::OpenResult::Refused)
         throw Error(Error::Kind::InvalidInput, QStringLiteral("Die Datei \"%1\" wurde nicht geöffnet.").arg(fileName));
 }
