@@ -123,4 +123,26 @@ TEST(DisplayedTextCacheBound, TheLeastRecentlyUsedTextsGo)
     EXPECT_EQ(cache.keptBytes(), 500);
 }
 
+// A search reads every text in turn: with a bound below what they come to, each would be gone
+// before the next search reads it again. A search's budget lifts the bound to twice the
+// database's text, and it stays there for the lookups that follow without one.
+TEST(DisplayedTextCacheBound, ASearchKeepsEveryTextOfTheDatabase)
+{
+    Database db;
+    std::vector<Node *> nodes;
+    for (const char *name : {"A", "B", "C", "D"})
+        nodes.push_back(addItem(db, name, Text(30, name[0])));
+    DisplayedTextCache cache(db, 100);
+    RunBudget budget(db);
+    EXPECT_EQ(budget.databaseBytes(), 4 * (1 + 30));
+    DisplayedTextCache::Lookup lookup = cache.lookup(&budget);
+    for (Node *node : nodes)
+        lookup.text(*node);
+    EXPECT_EQ(cache.keptBytes(), 120);
+    DisplayedTextCache::Lookup later = cache.lookup();
+    later.text(*nodes[0]);
+    for (Node *node : nodes)
+        EXPECT_TRUE(cache.isFresh(*node)) << node->name().constData();
+}
+
 } // namespace

@@ -30,6 +30,7 @@ RunBudget::RunBudget(const Database &db)
             if (t)
                 pageInputs += t->Code.size();
     }
+    m_databaseBytes = databaseBytes;
     m_limit = RunBudgetFixed + RunBudgetPerDatabaseByte * databaseBytes
               + RunBudgetPerPageInputByte * pageInputs;
     m_left = m_limit;

@@ -25,6 +25,8 @@ public:
     bool pay(qint64 pageBytes);
     // The whole budget, in bytes.
     qint64 limit() const { return m_limit; }
+    // The bytes of the database's text: names, codes and templates.
+    qint64 databaseBytes() const { return m_databaseBytes; }
     // Whether a payment failed.
     bool isSpent() const { return m_left.load() < 0; }
 
@@ -33,6 +35,7 @@ public:
     Error spent(const QString &what) const;
 
 private:
+    qint64 m_databaseBytes = 0;
     qint64 m_limit;
     std::atomic<qint64> m_left;
 };

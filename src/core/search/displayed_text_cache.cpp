@@ -29,8 +29,19 @@ bool DisplayedTextCache::TemplateState::operator==(const TemplateState &other) c
 }
 
 DisplayedTextCache::DisplayedTextCache(const Database &db, qsizetype maxBytes)
-    : m_db(db), m_maxBytes(maxBytes)
+    : m_db(db), m_maxBytes(maxBytes), m_bound(maxBytes)
 {
+}
+
+qsizetype DisplayedTextCache::boundFor(qsizetype maxBytes, qint64 databaseBytes)
+{
+    return std::max<qsizetype>(maxBytes, 2 * databaseBytes);
+}
+
+void DisplayedTextCache::reserve(std::size_t itemNodes, qint64 databaseBytes)
+{
+    m_entries.reserve(itemNodes);
+    m_bound = boundFor(m_maxBytes, databaseBytes);
 }
 
 DisplayedTextCache::~DisplayedTextCache() = default;
@@ -90,6 +101,8 @@ void DisplayedTextCache::checkDatabaseState()
 DisplayedTextCache::Lookup DisplayedTextCache::lookup(RunBudget *budget)
 {
     checkDatabaseState();
+    if (budget)
+        m_bound = boundFor(m_maxBytes, budget->databaseBytes());
     return Lookup(*this, budget);
 }
 
@@ -141,7 +154,7 @@ void DisplayedTextCache::erase(std::unordered_map<const Node *, Entry>::iterator
 
 void DisplayedTextCache::trim()
 {
-    if (m_bytes <= m_maxBytes)
+    if (m_bytes <= m_bound)
         return;
     // Down to three quarters, so that the next texts do not each start a trim.
     std::vector<std::pair<quint64, const Node *>> byAge;
@@ -151,7 +164,7 @@ void DisplayedTextCache::trim()
     std::sort(byAge.begin(), byAge.end());
     byAge.pop_back(); // the newest stays: its text may just have been handed out
     for (const auto &[used, node] : byAge) {
-        if (m_bytes <= m_maxBytes / 4 * 3)
+        if (m_bytes <= m_bound / 4 * 3)
             break;
         erase(m_entries.find(node));
     }

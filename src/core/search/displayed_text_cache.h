@@ -18,7 +18,9 @@ namespace lexora {
 // included-files folder). An entry keeps all of these and is used only while all are equal;
 // texts are compared by content, so nothing the program edits can leave an entry stale. Node
 // addresses only find the entry: a new node at a deleted node's address is checked like any.
-// The texts kept come to at most maxBytes; beyond, the least recently used go.
+// The texts kept come to at most maxBytes, or twice the database's text when a search's budget
+// tells that this is more: a search reads every text in turn, and a bound below what they come
+// to would drop each before the next search reads it again. Beyond, the least recently used go.
 class DisplayedTextCache {
 public:
     static constexpr qsizetype DefaultMaxBytes = qsizetype(512) << 20;
@@ -55,8 +57,11 @@ public:
     // Keeps texts built elsewhere, from a copy of the database taken while it did not change
     // since: each for its item node of this database.
     void adopt(std::vector<std::pair<const Node *, Text>> texts);
-    // Makes room for the texts of this many item nodes.
-    void reserve(std::size_t itemNodes) { m_entries.reserve(itemNodes); }
+    // Makes room for the texts of this many item nodes, of a database of databaseBytes (see
+    // RunBudget::databaseBytes).
+    void reserve(std::size_t itemNodes, qint64 databaseBytes);
+    // The bound on the texts kept for a database of databaseBytes.
+    static qsizetype boundFor(qsizetype maxBytes, qint64 databaseBytes);
 
     // The bytes of the texts kept.
     qsizetype keptBytes() const { return m_bytes; }
@@ -116,6 +121,7 @@ private:
 
     const Database &m_db;
     const qsizetype m_maxBytes;
+    qsizetype m_bound; // m_maxBytes, or more for a large database
     DatabaseState m_databaseState;
     std::unordered_map<const Node *, Entry> m_entries;
     qsizetype m_bytes = 0;

@@ -36,6 +36,7 @@ std::vector<const Node *> itemNodesOf(const Database &db)
 struct DisplayedTextPrefill::Work {
     std::unique_ptr<Database> copy;
     std::vector<std::size_t> wanted; // indices into the item nodes in preorder
+    qint64 databaseBytes = 0;
     std::atomic<bool> stop{false};
     // Filled by the worker, read once it has ended.
     std::vector<std::pair<std::size_t, Text>> texts;
@@ -130,6 +131,9 @@ void DisplayedTextPrefill::startWorker(std::unique_ptr<Database> copy)
         setpriority(PRIO_PROCESS, id_t(gettid()), 10);
         const std::vector<const Node *> copyItems = itemNodesOf(*work->copy);
         RunBudget budget(*work->copy);
+        work->databaseBytes = budget.databaseBytes();
+        const qsizetype bound = DisplayedTextCache::boundFor(DisplayedTextCache::DefaultMaxBytes,
+                                                             budget.databaseBytes());
         qsizetype bytes = 0;
         try {
             for (const std::size_t k : work->wanted) {
@@ -140,7 +144,7 @@ void DisplayedTextPrefill::startWorker(std::unique_ptr<Database> copy)
                     break;
                 Text text = DisplayedText(page);
                 bytes += text.size();
-                if (bytes > DisplayedTextCache::DefaultMaxBytes)
+                if (bytes > bound)
                     break;
                 work->texts.emplace_back(k, std::move(text));
             }
@@ -166,6 +170,7 @@ void DisplayedTextPrefill::stopWorker(bool keepTexts)
     m_worker.join();
     if (keepTexts) {
         m_built = std::move(m_work->texts);
+        m_builtFrom = m_work->databaseBytes;
         m_handedOver = 0;
     }
     m_work.reset();
@@ -186,7 +191,7 @@ bool DisplayedTextPrefill::handOverStep(std::chrono::microseconds budget)
     timer.start();
     // Room for all at once: growing the engine's table on the way holds up one step for long.
     if (m_handedOver == 0)
-        m_engine.reserveTexts(m_items.size());
+        m_engine.reserveTexts(m_items.size(), m_builtFrom);
     while (m_handedOver < m_built.size()) {
         const std::size_t end = std::min(m_handedOver + kSlice, m_built.size());
         std::vector<std::pair<const Node *, Text>> texts;

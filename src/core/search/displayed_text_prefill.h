@@ -82,6 +82,7 @@ private:
     // The worker's texts by index into m_items, handed over a few milliseconds at a time.
     std::vector<std::pair<std::size_t, Text>> m_built;
     std::size_t m_handedOver = 0;
+    qint64 m_builtFrom = 0; // the bytes of the copy's text
 };
 
 } // namespace lexora

@@ -45,8 +45,8 @@ public:
     {
         return m_texts.missing(itemNodes);
     }
-    // Makes room for the displayed texts of this many items.
-    void reserveTexts(std::size_t items) { m_texts.reserve(items); }
+    // Makes room for the displayed texts of this many items, of a database of databaseBytes.
+    void reserveTexts(std::size_t items, qint64 databaseBytes) { m_texts.reserve(items, databaseBytes); }
     // Keeps displayed texts built elsewhere (see DisplayedTextCache::adopt).
     void adoptTexts(std::vector<std::pair<const Node *, Text>> texts) { m_texts.adopt(std::move(texts)); }
 
