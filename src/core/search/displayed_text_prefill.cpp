@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 
+#include <system_error>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -126,40 +128,47 @@ void DisplayedTextPrefill::startWorker(std::unique_ptr<Database> copy)
     work->wanted = std::move(m_wanted);
     m_wanted.clear();
     m_work = work;
-    m_worker = std::thread([this, work] {
-        // Behind whatever else the processors have to do: this is work for later.
-        setpriority(PRIO_PROCESS, id_t(gettid()), 10);
-        const std::vector<const Node *> copyItems = itemNodesOf(*work->copy);
-        RunBudget budget(*work->copy);
-        work->databaseBytes = budget.databaseBytes();
-        const qsizetype bound = DisplayedTextCache::boundFor(DisplayedTextCache::DefaultMaxBytes,
-                                                             budget.databaseBytes());
-        qsizetype bytes = 0;
-        try {
-            for (const std::size_t k : work->wanted) {
-                if (work->stop.load(std::memory_order_relaxed))
-                    break;
-                const Text page = BuildNodePage(*work->copy, *copyItems[k]);
-                if (!budget.pay(page.size()))
-                    break;
-                Text text = DisplayedText(page);
-                bytes += text.size();
-                if (bytes > bound)
-                    break;
-                work->texts.emplace_back(k, std::move(text));
-            }
-        } catch (...) {
-            // A page that cannot be built is left to the search, which tells why.
+    try {
+        m_worker = std::thread([this, work] { build(work); });
+    } catch (const std::system_error &) {
+        m_work.reset(); // no thread to be had: the search builds the pages when it needs them
+    }
+}
+
+void DisplayedTextPrefill::build(const std::shared_ptr<Work> &work)
+{
+    // Behind whatever else the processors have to do: this is work for later.
+    setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+    const std::vector<const Node *> copyItems = itemNodesOf(*work->copy);
+    RunBudget budget(*work->copy);
+    work->databaseBytes = budget.databaseBytes();
+    const qsizetype bound = DisplayedTextCache::boundFor(DisplayedTextCache::DefaultMaxBytes,
+                                                         budget.databaseBytes());
+    qsizetype bytes = 0;
+    try {
+        for (const std::size_t k : work->wanted) {
+            if (work->stop.load(std::memory_order_relaxed))
+                break;
+            const Text page = BuildNodePage(*work->copy, *copyItems[k]);
+            if (!budget.pay(page.size()))
+                break;
+            Text text = DisplayedText(page);
+            bytes += text.size();
+            if (bytes > bound)
+                break;
+            work->texts.emplace_back(k, std::move(text));
         }
-        // Freed here rather than on the GUI thread, which would wait for it.
-        work->copy.reset();
-        QMetaObject::invokeMethod(this, [this, work] {
-            if (work != m_work)
-                return;
-            stopWorker(true);
-            takeHandOverStep();
-        }, Qt::QueuedConnection);
-    });
+    } catch (...) {
+        // A page that cannot be built ends the work; the search builds it, and tells why.
+    }
+    // Freed here rather than on the GUI thread, which would wait for it.
+    work->copy.reset();
+    QMetaObject::invokeMethod(this, [this, work] {
+        if (work != m_work)
+            return;
+        stopWorker(true);
+        takeHandOverStep();
+    }, Qt::QueuedConnection);
 }
 
 void DisplayedTextPrefill::stopWorker(bool keepTexts)

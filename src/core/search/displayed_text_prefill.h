@@ -59,6 +59,8 @@ private:
     void due();
     void takeCopyStep();
     void startWorker(std::unique_ptr<Database> copy);
+    // The worker: builds the pages of the texts wanted, from the copy.
+    void build(const std::shared_ptr<Work> &work);
     // Stops the worker and waits for it; its texts are kept for the hand-over unless dropped.
     void stopWorker(bool keepTexts);
     // Hands texts to the engine for about budget, or all of them; true once all are handed over.
