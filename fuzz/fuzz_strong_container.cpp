@@ -1,7 +1,8 @@
 // Fuzz target of the strong container's reader. An input that begins like a container is loaded
-// as the file itself (header, key check, chunks); any other input is taken as the plain database
-// bytes, wrapped into an intact container with the fuzz password and loaded, so that damaged
-// content behind valid encryption is read too. Each is loaded whole and merged into what that
+// as the file itself (header, key check, chunks, of either version); any other input is taken as
+// the plain database bytes, wrapped into an intact container with the fuzz password (in turn
+// with either chunk cipher) and loaded, so that damaged content behind valid encryption is read
+// too. Each is loaded whole and merged into what that
 // load left. Nothing may crash, hang or raise a sanitizer report, and a refused or damaged
 // container must leave the database as it was.
 #include "seeds.h"
@@ -12,6 +13,7 @@
 #include "support/progress.h"
 #include "support/user_prompt.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,6 +37,21 @@ const QTemporaryDir &workDir()
     return dir;
 }
 
+// Whether the input is a container whose header names a costlier key derivation than the cheap
+// one that the program would still pay without asking. That cost is spent in libsodium alone and
+// ends in the key check's refusal, which a changed salt reaches just as well; skipping such
+// inputs keeps the run in the program's own code.
+bool derivesAtLength(QByteArrayView input)
+{
+    QBuffer buffer;
+    buffer.setData(input.toByteArray());
+    buffer.open(QIODevice::ReadOnly);
+    const std::optional<lexora::StrongHeader> header = lexora::StrongHeader::read(buffer);
+    const lexora::KdfParams own = lexora::KdfParams::calibrated();
+    return header && header->kdf != lexora::fuzz::kCheapKdf && header->kdf.opsLimit <= 4 * own.opsLimit
+           && header->kdf.memLimitKiB <= 4 * own.memLimitKiB;
+}
+
 bool writeInput(const QString &fileName, const std::uint8_t *data, std::size_t size)
 {
     QFile file(fileName);
@@ -42,10 +59,12 @@ bool writeInput(const QString &fileName, const std::uint8_t *data, std::size_t s
         return false;
     const QByteArrayView input(data, qsizetype(size));
     if (lexora::strong::isContainer(input))
-        return file.write(input.data(), input.size()) == input.size();
+        return !derivesAtLength(input) && file.write(input.data(), input.size()) == input.size();
     static const auto key =
         lexora::StrongKey::derive(lexora::SecretBytes(lexora::fuzz::kPassword), lexora::fuzz::kCheapKdf);
-    lexora::StrongWriter container(file, key, 64);
+    lexora::StrongWriter container(file, key, 64,
+                                   size % 2 ? lexora::ChunkCipher::Kind::Aes256Gcm
+                                            : lexora::ChunkCipher::Kind::XChaCha20Poly1305);
     return container.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
            && container.write(input.data(), input.size()) == input.size() && container.finish();
 }

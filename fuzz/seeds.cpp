@@ -4,6 +4,7 @@
 #include "database/file_format.h"
 #include "database/value_writer.h"
 #include "support/progress.h"
+#include "support/stream_container.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -22,8 +23,9 @@ void addItem(Node &parent, Text name, Text code, TTemplate *html, TTemplate *css
 }
 
 // A small database with something of everything, saved by SaveDatabase; strongly encrypted
-// with the cheapest key derivation and chunks of chunkSize when that is not 0.
-QByteArray savedDatabase(const QByteArray &password, quint32 chunkSize = 0)
+// with the cheapest key derivation, chunks of chunkSize and cipher when chunkSize is not 0.
+QByteArray savedDatabase(const QByteArray &password, quint32 chunkSize = 0,
+                         ChunkCipher::Kind cipher = ChunkCipher::Kind::Aes256Gcm)
 {
     QTemporaryDir dir;
     Database db;
@@ -48,7 +50,7 @@ QByteArray savedDatabase(const QByteArray &password, quint32 chunkSize = 0)
     db.Password = password;
     const QString fileName = dir.filePath(QStringLiteral("seed.lxd"));
     NoProgress progress;
-    SaveDatabase(db, fileName, false, progress, {kCheapKdf, chunkSize});
+    SaveDatabase(db, fileName, false, progress, {kCheapKdf, chunkSize, cipher});
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -103,6 +105,8 @@ QList<QByteArray> seedFiles()
         savedDatabase(kPassword),
         savedDatabase(kPassword, 64),
         savedDatabase(kPassword, 64 * 1024),
+        savedDatabase(kPassword, 64, ChunkCipher::Kind::XChaCha20Poly1305),
+        test::streamContainer(savedDatabase({}), kPassword, kCheapKdf, 64), // the older container
         written([](ValueWriter &w) { // the older section layout
             headerAndTree(w);
             w.writeListBegin();

@@ -14,8 +14,9 @@ inline constexpr char kPassword[] = "pw";
 inline constexpr KdfParams kCheapKdf{1, 8};
 
 // Database files made by the writer, covering every part of the format: the built-in default
-// database, a varied database plain, compatibly and strongly encrypted (in small chunks and in
-// one), the older section layout, wide strings and integer dates.
+// database, a varied database plain, compatibly and strongly encrypted (with both chunk
+// ciphers, in small chunks and in one, and in the older stream container), the older section
+// layout, wide strings and integer dates.
 QList<QByteArray> seedFiles();
 
 } // namespace lexora::fuzz

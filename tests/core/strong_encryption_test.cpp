@@ -4,6 +4,7 @@
 #include "support/database_fixtures.h"
 #include "support/error.h"
 #include "support/scripted_prompt.h"
+#include "support/stream_container.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -28,6 +29,26 @@ const QByteArray kPassword = "Geh\xE4im lang und stark";
 // The cheapest key derivation, so that a test pays microseconds for it, and chunks so small that
 // a small database spans several.
 const StrongParams kSmall{{1, 8}, 64};
+
+// The containers a load reads: the version every save writes, with either chunk cipher, and the
+// older stream, which only earlier versions wrote.
+enum class Container { Aes, XChaCha, Stream };
+const Container kContainers[] = {Container::Aes, Container::XChaCha, Container::Stream};
+
+const char *nameOf(Container container)
+{
+    switch (container) {
+    case Container::Aes: return "version 2, AES-256-GCM";
+    case Container::XChaCha: return "version 2, XChaCha20-Poly1305";
+    case Container::Stream: return "version 1 stream";
+    }
+    return "";
+}
+
+ChunkCipher::Kind cipherOf(Container container)
+{
+    return container == Container::XChaCha ? ChunkCipher::Kind::XChaCha20Poly1305 : ChunkCipher::Kind::Aes256Gcm;
+}
 
 QString damagedMessage(const QString &file)
 {
@@ -87,11 +108,28 @@ protected:
         return error;
     }
 
+    // db saved strongly as container in chunks of chunkSize, with the cheapest key derivation.
+    QString saveAs(Database &db, const QString &name, Container container, quint32 chunkSize = 64)
+    {
+        if (container != Container::Stream)
+            return save(db, name, {kSmall.kdf, chunkSize, cipherOf(container)});
+        const bool encrypted = db.Encrypted;
+        db.Encrypted = false;
+        const QByteArray plain = readFileBytes(save(db, name));
+        db.Encrypted = encrypted;
+        return write(name, streamContainer(plain, kPassword, kSmall.kdf, chunkSize));
+    }
+
     QString write(const QString &name, const QByteArray &bytes)
     {
         writeFileBytes(dir.filePath(name), bytes);
         return dir.filePath(name);
     }
+
+    // Loads every change of one byte and every cut of good, a container of a small database in
+    // four or more chunks, into an empty and into a full database: each is refused as damaged
+    // and changes neither.
+    void expectEveryChangeRefused(const QByteArray &good);
 
     QTemporaryDir dir;
     ScriptedPrompt prompt;
@@ -167,7 +205,7 @@ TEST_F(StrongEncryption, RoundTripThroughEveryModeKeepsThePlainBytes)
 }
 
 // Chunk sizes around the content's size: one chunk, exactly full chunks, a last chunk of one
-// byte, many chunks, and an included file far larger than a chunk.
+// byte, many chunks, and an included file far larger than a chunk; in every kind of container.
 TEST_F(StrongEncryption, ContentOfAnySizeAgainstTheChunksComesBack)
 {
     auto source = newDatabase();
@@ -175,14 +213,39 @@ TEST_F(StrongEncryption, ContentOfAnySizeAgainstTheChunksComesBack)
     const QString plain = save(*source, QStringLiteral("plain.lxd"));
     const qint64 size = readFileBytes(plain).size();
     setEncryption(*source, true, EncryptionMode::Strong);
-    for (const qint64 chunk : {qint64(16), qint64(17), size / 2, size - 1, size, size + 1, qint64(65536)}) {
-        SCOPED_TRACE(chunk);
-        const QString file = save(*source, QStringLiteral("chunks.lxd"), {kSmall.kdf, quint32(chunk)});
-        auto loaded = newDatabase();
-        ASSERT_TRUE(load(*loaded, file));
-        setEncryption(*loaded, false, EncryptionMode::Compatible);
-        EXPECT_EQ(readFileBytes(save(*loaded, QStringLiteral("back.lxd"))), readFileBytes(plain));
+    for (const Container container : kContainers) {
+        for (const qint64 chunk : {qint64(16), qint64(17), size / 2, size - 1, size, size + 1, qint64(65536)}) {
+            SCOPED_TRACE(testing::Message() << nameOf(container) << ", chunks of " << chunk);
+            const QString file = saveAs(*source, QStringLiteral("chunks.lxd"), container, quint32(chunk));
+            auto loaded = newDatabase();
+            ASSERT_TRUE(load(*loaded, file));
+            setEncryption(*loaded, false, EncryptionMode::Compatible);
+            EXPECT_EQ(readFileBytes(save(*loaded, QStringLiteral("back.lxd"))), readFileBytes(plain));
+        }
     }
+}
+
+// A file of the older stream container opens, and its next save writes the current version with
+// the processor's fastest chunk cipher, which opens again.
+TEST_F(StrongEncryption, AVersionOneFileOpensAndIsSavedAsVersionTwo)
+{
+    auto source = newDatabase();
+    ASSERT_TRUE(load(*source, save(*variedDatabase(), QStringLiteral("source.lxd"))));
+    setEncryption(*source, true, EncryptionMode::Strong);
+    const QString old = saveAs(*source, QStringLiteral("old.lxd"), Container::Stream);
+    ASSERT_EQ(readFileBytes(old).mid(8, 4), QByteArray("\x01\x00\x01\x00", 4));
+
+    auto loaded = newDatabase();
+    ASSERT_TRUE(load(*loaded, old));
+    EXPECT_EQ(describeDatabase(*loaded), describeDatabase(*source));
+    EXPECT_EQ(loaded->Encryption, EncryptionMode::Strong);
+    NoProgress progress;
+    SaveDatabase(*loaded, old, false, progress, {kSmall.kdf});
+    const QByteArray saved = readFileBytes(old);
+    EXPECT_EQ(saved.mid(8, 4), QByteArray("\x02\x00\x01", 3) + char(ChunkCipher::fastest()));
+    auto again = newDatabase();
+    ASSERT_TRUE(load(*again, old));
+    EXPECT_EQ(describeDatabase(*again), describeDatabase(*source));
 }
 
 // With the chunk size a save uses, a database of several megabytes passes more chunks than are
@@ -340,7 +403,53 @@ TEST_F(StrongEncryption, EveryChangedByteAndEveryCutIsRefusedAsDamaged)
         TTipItem{QByteArray("Kontonummer 1234; ").repeated(10), 45000, 45000, "ich", "ich", nullptr, nullptr, true}));
     addIncludedFile(*source, "a.txt", "geheim");
     setEncryption(*source, true, EncryptionMode::Strong);
-    const QByteArray good = readFileBytes(save(*source, QStringLiteral("good.lxd")));
+    for (const Container container : kContainers) {
+        SCOPED_TRACE(nameOf(container));
+        expectEveryChangeRefused(readFileBytes(saveAs(*source, QStringLiteral("good.lxd"), container)));
+    }
+}
+
+// Chunks of an intact file in another order, left out, repeated or taken from another save of
+// the same database with the same key: each chunk is authentic on its own, its place is not.
+TEST_F(StrongEncryption, ChunksOutOfPlaceAreRefusedAsDamaged)
+{
+    auto source = variedDatabase();
+    setEncryption(*source, true, EncryptionMode::Strong);
+    constexpr qsizetype kSealed = 64 + ChunkCipher::TagSize;
+    for (const Container container : {Container::Aes, Container::XChaCha}) {
+        SCOPED_TRACE(nameOf(container));
+        const QByteArray good = readFileBytes(saveAs(*source, QStringLiteral("a.lxd"), container));
+        const QByteArray other = readFileBytes(saveAs(*source, QStringLiteral("b.lxd"), container));
+        ASSERT_EQ(good.left(36), other.left(36)); // the same key
+        const qsizetype chunks = (good.size() - strong::HeaderSize + kSealed - 1) / kSealed;
+        ASSERT_GE(chunks, 4);
+        auto chunk = [&](const QByteArray &file, qsizetype i) { return file.mid(strong::HeaderSize + i * kSealed, kSealed); };
+        const QByteArray header = good.left(strong::HeaderSize);
+        const QByteArray rest = good.mid(strong::HeaderSize + 3 * kSealed);
+        struct Case { const char *what; QByteArray bytes; };
+        const Case cases[] = {
+            {"second and third swapped", header + chunk(good, 0) + chunk(good, 2) + chunk(good, 1) + rest},
+            {"second left out", header + chunk(good, 0) + chunk(good, 2) + rest},
+            {"second repeated", header + chunk(good, 0) + chunk(good, 1) + chunk(good, 1) + chunk(good, 2) + rest},
+            {"second from another save", header + chunk(good, 0) + chunk(other, 1) + chunk(good, 2) + rest},
+            {"cut after a full chunk", good.left(strong::HeaderSize + (chunks - 1) * kSealed)},
+            {"header of another save", other.left(strong::HeaderSize) + good.mid(strong::HeaderSize)},
+        };
+        const QString file = dir.filePath(QStringLiteral("bad.lxd"));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            writeFileBytes(file, c.bytes);
+            auto db = newDatabase();
+            const std::optional<Error> error = refusal(*db, file);
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->kind(), Error::Kind::Tampered);
+            EXPECT_TRUE(db->topLevel().children().empty());
+        }
+    }
+}
+
+void StrongEncryption::expectEveryChangeRefused(const QByteArray &good)
+{
     ASSERT_GT(good.size(), strong::HeaderSize + 3 * (64 + 17)); // four chunks
 
     auto full = newDatabase();
@@ -360,7 +469,7 @@ TEST_F(StrongEncryption, EveryChangedByteAndEveryCutIsRefusedAsDamaged)
         EXPECT_EQ(describeDatabase(*empty), describeDatabase(*newDatabase()));
         EXPECT_TRUE(QDir(empty->IncludedFilesFolder).isEmpty());
         expectTampered(refusal(*full, file, kPassword, lpHTMLTemplates | lpNewEntries | lpIncludedFiles));
-        ASSERT_EQ(describeDatabase(*full), fullBefore);
+        EXPECT_EQ(describeDatabase(*full), fullBefore);
     };
     for (qsizetype at = 0; at < good.size(); ++at) {
         QByteArray changed = good;

@@ -808,7 +808,7 @@ void SaveDatabase(Database &db, const QString &fileName, bool asTemplate, Progre
     if (strong) {
         if (!db.StrongKeyCache || !db.StrongKeyCache->fits(db.Password, strongParams.kdf))
             db.StrongKeyCache = StrongKey::derive(db.Password, strongParams.kdf);
-        container.emplace(file.device(), db.StrongKeyCache, strongParams.chunkSize);
+        container.emplace(file.device(), db.StrongKeyCache, strongParams.chunkSize, strongParams.cipher);
         if (!container->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             throw cannotSave(container->errorString());
     }

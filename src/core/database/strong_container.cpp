@@ -4,15 +4,16 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <utility>
 
 namespace lexora {
 namespace {
 
-using Stream = crypto_secretstream_xchacha20poly1305_state;
-constexpr qint64 kAuthBytes = crypto_secretstream_xchacha20poly1305_ABYTES;
+constexpr qint64 kStreamAuthBytes = crypto_secretstream_xchacha20poly1305_ABYTES;
 constexpr int kStreamHeaderSize = crypto_secretstream_xchacha20poly1305_HEADERBYTES;
 constexpr int kKeySize = 32;
 constexpr int kCheckSize = 16;
@@ -25,18 +26,19 @@ constexpr std::uint64_t kCheckKeyId = 2;
 // Where the header's fields lie.
 constexpr int kVersionAt = 8;
 constexpr int kAlgorithmAt = 10;
-constexpr int kReservedAt = 11;
+constexpr int kCipherAt = 11; // version 1: reserved, 0
 constexpr int kOpsAt = 12;
 constexpr int kMemAt = 16;
 constexpr int kSaltAt = 20;
 constexpr int kChunkAt = 36;
-constexpr int kStreamHeaderAt = 40;
+constexpr int kStreamHeaderAt = 40; // version 2: the file nonce
 constexpr int kKeyCheckAt = kStreamHeaderAt + kStreamHeaderSize;
 constexpr int kChecksumAt = kKeyCheckAt + kCheckSize;
 static_assert(kChecksumAt + kCheckSize == strong::HeaderSize);
 static_assert(crypto_pwhash_SALTBYTES == strong::SaltSize);
 static_assert(crypto_kdf_KEYBYTES == kKeySize);
 static_assert(crypto_secretstream_xchacha20poly1305_KEYBYTES == kKeySize);
+static_assert(ChunkCipher::KeySize == kKeySize);
 
 // What a load takes, so that a file cannot make it spend unbounded memory or time.
 constexpr quint32 kMaxOps = 32;
@@ -69,6 +71,28 @@ void digest(const char *header, int length, const SecretBytes *key, char *out)
     crypto_generichash(reinterpret_cast<std::uint8_t *>(out), kCheckSize, bytesOf(header),
                        std::size_t(length), key ? key->data() : nullptr,
                        key ? std::size_t(key->size()) : 0);
+}
+
+// The key of a version 2 file's chunks: the stream key hashed with the header's first bytes,
+// which hold the random file nonce. Every file has a key of its own, so the chunk's index is
+// nonce enough, and a header changed or taken from another file gives keys that open nothing.
+SecretBytes fileKey(const StrongKey &key, const char *header)
+{
+    SecretBytes fileKey = SecretBytes::zeroed(kKeySize);
+    crypto_generichash(fileKey.data(), kKeySize, bytesOf(header), kKeyCheckAt, key.streamKey().data(),
+                       std::size_t(key.streamKey().size()));
+    return fileKey;
+}
+
+qint64 tagSize(quint16 version)
+{
+    return version == strong::StreamVersion ? kStreamAuthBytes : ChunkCipher::TagSize;
+}
+
+// The worker threads of a container: one per processor, as many as could be started.
+int workersWanted()
+{
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
 }
 
 bool readFully(QIODevice &device, char *data, qint64 size)
@@ -137,11 +161,15 @@ std::optional<StrongHeader> StrongHeader::read(QIODevice &file)
         return std::nullopt;
     char sum[kCheckSize];
     digest(b, kChecksumAt, nullptr, sum);
+    header.version = quint16(takeLittleEndian(b + kVersionAt, 2));
+    const std::uint8_t cipher = std::uint8_t(b[kCipherAt]);
     if (std::memcmp(b, strong::Magic.data(), strong::Magic.size()) != 0
         || std::memcmp(sum, b + kChecksumAt, kCheckSize) != 0
-        || takeLittleEndian(b + kVersionAt, 2) != strong::Version
-        || std::uint8_t(b[kAlgorithmAt]) != kArgon2id13 || b[kReservedAt] != 0)
+        || std::uint8_t(b[kAlgorithmAt]) != kArgon2id13
+        || !(header.version == strong::StreamVersion ? cipher == 0
+                                                     : header.version == strong::Version && ChunkCipher::known(cipher)))
         return std::nullopt;
+    header.cipher = ChunkCipher::Kind(cipher);
     header.kdf = {takeLittleEndian(b + kOpsAt, 4), takeLittleEndian(b + kMemAt, 4)};
     header.chunkSize = takeLittleEndian(b + kChunkAt, 4);
     std::memcpy(header.salt.data(), b + kSaltAt, header.salt.size());
@@ -162,19 +190,14 @@ bool StrongHeader::admits(const StrongKey &key) const
 
 // ---------------------------------------------------------------------------------------------
 
-struct StrongWriter::State {
-    Stream stream;
-    char header[strong::HeaderSize];
-};
-
 namespace {
 
-// Enough chunks in flight that neither side waits for the other while both keep pace, but no
-// more than about four megabytes of them unless the chunks are larger: a file's header names
-// the chunk size.
+// Enough chunks in flight that no side waits for another while all keep pace, but no more than
+// about eight megabytes of them unless the chunks are larger: a file's header names the chunk
+// size.
 int chunksInFlight(quint32 chunkSize)
 {
-    return int(std::clamp<quint32>((4u << 20) / chunkSize, 2, 8));
+    return int(std::clamp<quint32>((8u << 20) / chunkSize, quint32(workersWanted()) + 2, 16));
 }
 
 // The stages of a chunk on its way.
@@ -184,73 +207,96 @@ constexpr int kSealed = 2;    // writing: encrypted bytes to write
 constexpr int kRead = 1;      // reading: sealed bytes to decrypt
 constexpr int kDecrypted = 2; // reading: plain bytes to hand out
 
+// Starts up to wanted workers, each with a cipher of its own unless key is empty (a version 1
+// stream); whether at least one runs. Fewer than wanted only make the work take longer.
+bool startWorkers(ChunkCipher::Kind kind, const SecretBytes &key, bool sealing,
+                  std::vector<std::unique_ptr<ChunkCipher>> &ciphers, std::vector<std::thread> &workers,
+                  int wanted, const std::function<void(ChunkCipher *)> &work)
+{
+    try {
+        while (int(workers.size()) < wanted) {
+            ChunkCipher *cipher = nullptr;
+            if (!key.isEmpty()) {
+                ciphers.push_back(std::make_unique<ChunkCipher>(kind, key, sealing));
+                cipher = ciphers.back().get();
+            }
+            workers.emplace_back(work, cipher);
+        }
+    } catch (const std::exception &) {
+    }
+    return !workers.empty();
+}
+
+void joinAll(ChunkQueue &queue, std::vector<std::thread> &workers)
+{
+    queue.close();
+    for (std::thread &worker : workers)
+        worker.join();
+    workers.clear();
+}
+
 } // namespace
 
-StrongWriter::StrongWriter(QIODevice &out, std::shared_ptr<const StrongKey> key, quint32 chunkSize)
-    : m_out(out), m_key(std::move(key)), m_state(std::make_unique<State>()),
-      m_chunkSize(std::clamp(chunkSize, kMinChunk, kMaxChunk)),
-      m_queue(chunksInFlight(m_chunkSize), 3, qsizetype(m_chunkSize), qsizetype(m_chunkSize) + kAuthBytes)
+StrongWriter::StrongWriter(QIODevice &out, std::shared_ptr<const StrongKey> key, quint32 chunkSize,
+                           ChunkCipher::Kind cipher)
+    : m_out(out), m_key(std::move(key)), m_chunkSize(std::clamp(chunkSize, kMinChunk, kMaxChunk)),
+      m_cipher(cipher),
+      m_queue(chunksInFlight(m_chunkSize), 3, qsizetype(m_chunkSize), qsizetype(m_chunkSize) + ChunkCipher::TagSize)
 {
 }
 
 StrongWriter::~StrongWriter()
 {
-    m_queue.close();
-    if (m_worker.joinable())
-        m_worker.join();
-    sodium_memzero(m_state.get(), sizeof(State));
+    joinAll(m_queue, m_workers);
 }
 
 bool StrongWriter::open(OpenMode mode)
 {
-    char *h = m_state->header;
-    std::memset(h, 0, sizeof m_state->header);
+    char h[strong::HeaderSize] = {};
     std::memcpy(h, strong::Magic.data(), strong::Magic.size());
     putLittleEndian(h + kVersionAt, strong::Version, 2);
     h[kAlgorithmAt] = char(kArgon2id13);
+    h[kCipherAt] = char(m_cipher);
     putLittleEndian(h + kOpsAt, m_key->kdf().opsLimit, 4);
     putLittleEndian(h + kMemAt, m_key->kdf().memLimitKiB, 4);
     std::memcpy(h + kSaltAt, m_key->salt().data(), m_key->salt().size());
     putLittleEndian(h + kChunkAt, m_chunkSize, 4);
-    crypto_secretstream_xchacha20poly1305_init_push(
-        &m_state->stream, reinterpret_cast<std::uint8_t *>(h + kStreamHeaderAt), m_key->streamKey().data());
+    randombytes_buf(h + kStreamHeaderAt, kStreamHeaderSize);
     digest(h, kKeyCheckAt, &m_key->checkKey(), h + kKeyCheckAt);
     digest(h, kChecksumAt, nullptr, h + kChecksumAt);
+    m_fileKey = fileKey(*m_key, h);
+    if (!startWorkers(m_cipher, m_fileKey, true, m_ciphers, m_workers, workersWanted(),
+                      [this](ChunkCipher *cipher) { encrypt(*cipher); })) {
+        setErrorString(QStringLiteral("Für die Verschlüsselung kann kein Thread gestartet werden."));
+        return false;
+    }
     if (m_out.write(h, strong::HeaderSize) != strong::HeaderSize) {
         setErrorString(m_out.errorString());
         return false;
     }
     m_pending = m_queue.take(kFree);
     m_pending->plainSize = 0;
-    m_worker = std::thread([this] { encrypt(); });
     return QIODevice::open(mode);
 }
 
-void StrongWriter::encrypt()
+void StrongWriter::encrypt(ChunkCipher &cipher)
 {
-    bool first = true;
     while (ChunkQueue::Chunk *chunk = m_queue.take(kFilled)) {
-        unsigned long long length = 0;
-        // The whole header is authenticated with the first chunk: a header taken from another
-        // file does not fit the stream.
-        crypto_secretstream_xchacha20poly1305_push(
-            &m_state->stream, reinterpret_cast<std::uint8_t *>(chunk->sealed.data()), &length,
-            bytesOf(chunk->plain.constData()), std::size_t(chunk->plainSize),
-            first ? bytesOf(m_state->header) : nullptr, first ? std::size_t(strong::HeaderSize) : 0,
-            chunk->last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
-                        : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
-        first = false;
-        chunk->sealedSize = qint64(length);
-        const bool last = chunk->last;
+        const bool sealed = cipher.seal(chunk->index, chunk->last, chunk->plain.constData(),
+                                        chunk->plainSize, chunk->sealed.data());
+        chunk->sealedSize = sealed ? chunk->plainSize + ChunkCipher::TagSize : -1;
         m_queue.put(kSealed, chunk);
-        if (last)
-            return;
     }
 }
 
 void StrongWriter::writeSealed(ChunkQueue::Chunk *chunk)
 {
+    ++m_written;
     m_lastWritten = chunk->last;
+    if (!m_failed && chunk->sealedSize < 0) {
+        m_failed = true;
+        setErrorString(QStringLiteral("Die Verschlüsselung ist fehlgeschlagen."));
+    }
     if (!m_failed && m_out.write(chunk->sealed.constData(), chunk->sealedSize) != chunk->sealedSize) {
         m_failed = true;
         setErrorString(m_out.errorString());
@@ -261,14 +307,15 @@ void StrongWriter::writeSealed(ChunkQueue::Chunk *chunk)
 bool StrongWriter::handOver(bool last)
 {
     m_pending->last = last;
+    m_pending->index = m_filled++;
     m_queue.put(kFilled, std::exchange(m_pending, nullptr));
-    // The chunks the worker has encrypted go out in order; when none is free, the oldest
-    // one in the worker's hands is waited for.
-    while (ChunkQueue::Chunk *sealed = m_queue.tryTake(kSealed))
+    // The chunks the workers have encrypted go out in order; when none is free, the next one
+    // to write is waited for.
+    while (ChunkQueue::Chunk *sealed = m_queue.tryTake(kSealed, m_written))
         writeSealed(sealed);
     if (!last) {
         while (!(m_pending = m_queue.tryTake(kFree)))
-            writeSealed(m_queue.take(kSealed));
+            writeSealed(m_queue.take(kSealed, m_written));
         m_pending->plainSize = 0;
     }
     return !m_failed;
@@ -276,8 +323,8 @@ bool StrongWriter::handOver(bool last)
 
 qint64 StrongWriter::writeData(const char *data, qint64 size)
 {
-    // A full chunk is handed over only once more bytes follow it: the last chunk must carry the
-    // final tag, and only finish() knows which one that is.
+    // A full chunk is handed over only once more bytes follow it: the last chunk must say that
+    // it is the last, and only finish() knows which one that is.
     const qint64 chunk = m_chunkSize;
     for (qint64 done = 0; done < size;) {
         if (m_pending->plainSize == chunk && !handOver(false))
@@ -296,46 +343,56 @@ bool StrongWriter::finish()
         return false;
     handOver(true);
     while (!m_lastWritten)
-        writeSealed(m_queue.take(kSealed));
-    m_worker.join();
+        writeSealed(m_queue.take(kSealed, m_written));
+    joinAll(m_queue, m_workers);
     return !m_failed;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-struct StrongReader::State {
-    Stream stream;
+struct StrongReader::Stream {
+    crypto_secretstream_xchacha20poly1305_state state;
 };
 
 StrongReader::StrongReader(QIODevice &in, const StrongHeader &header,
                            std::shared_ptr<const StrongKey> key)
-    : m_in(in), m_header(header), m_key(std::move(key)), m_state(std::make_unique<State>()),
+    : m_in(in), m_header(header), m_key(std::move(key)), m_tagSize(tagSize(header.version)),
       m_queue(chunksInFlight(header.chunkSize), 3, qsizetype(header.chunkSize),
-              qsizetype(header.chunkSize) + kAuthBytes)
+              qsizetype(header.chunkSize) + m_tagSize)
 {
     // Every chunk but the last is full, so the container's size gives the plain size.
     const qint64 body = std::max<qint64>(0, m_in.size() - strong::HeaderSize);
-    const qint64 full = qint64(m_header.chunkSize) + kAuthBytes;
+    const qint64 full = qint64(m_header.chunkSize) + m_tagSize;
     const qint64 rest = body % full;
-    m_plainSize = body / full * qint64(m_header.chunkSize) + std::max<qint64>(0, rest - kAuthBytes);
+    m_plainSize = body / full * qint64(m_header.chunkSize) + std::max<qint64>(0, rest - m_tagSize);
 }
 
 StrongReader::~StrongReader()
 {
-    m_queue.close();
-    if (m_worker.joinable())
-        m_worker.join();
-    sodium_memzero(m_state.get(), sizeof(State));
+    joinAll(m_queue, m_workers);
+    if (m_stream)
+        sodium_memzero(m_stream.get(), sizeof(Stream));
 }
 
 bool StrongReader::open(OpenMode mode)
 {
-    if (crypto_secretstream_xchacha20poly1305_init_pull(
-            &m_state->stream, bytesOf(m_header.bytes.data() + kStreamHeaderAt), m_key->streamKey().data())
-        != 0)
-        fail();
-    else
-        m_worker = std::thread([this] { decrypt(); });
+    const bool streamed = m_header.version == strong::StreamVersion;
+    if (streamed) {
+        m_stream = std::make_unique<Stream>();
+        if (crypto_secretstream_xchacha20poly1305_init_pull(
+                &m_stream->state, bytesOf(m_header.bytes.data() + kStreamHeaderAt), m_key->streamKey().data())
+            != 0) {
+            fail();
+            return QIODevice::open(mode);
+        }
+    } else {
+        m_fileKey = fileKey(*m_key, m_header.bytes.data());
+    }
+    // A version 1 stream is decrypted in order, by one worker without a cipher of its own.
+    if (!startWorkers(m_header.cipher, m_fileKey, false, m_ciphers, m_workers, streamed ? 1 : workersWanted(),
+                      [this](ChunkCipher *cipher) { decrypt(cipher); }))
+        throw Error(Error::Kind::IoError,
+                    QStringLiteral("Für die Entschlüsselung kann kein Thread gestartet werden."));
     return QIODevice::open(mode);
 }
 
@@ -347,58 +404,55 @@ void StrongReader::fail()
 
 void StrongReader::readAhead()
 {
-    const qint64 full = qint64(m_header.chunkSize) + kAuthBytes;
+    const qint64 full = qint64(m_header.chunkSize) + m_tagSize;
     while (!m_allRead) {
         ChunkQueue::Chunk *chunk = m_queue.tryTake(kFree);
         if (!chunk)
             return;
         const qint64 length = std::min(m_in.size() - m_in.pos(), full);
-        const bool read = length >= kAuthBytes && readFully(m_in, chunk->sealed.data(), length);
+        const bool read = length >= m_tagSize && readFully(m_in, chunk->sealed.data(), length);
         chunk->sealedSize = read ? length : -1;
         chunk->atEnd = read && m_in.pos() == m_in.size();
+        chunk->index = m_read++;
         m_allRead = !read || chunk->atEnd;
         m_queue.put(kRead, chunk);
     }
 }
 
-void StrongReader::decrypt()
+void StrongReader::decrypt(ChunkCipher *cipher)
 {
-    bool first = true;
     while (ChunkQueue::Chunk *chunk = m_queue.take(kRead)) {
-        bool final = false;
-        chunk->plainSize = openChunk(*chunk, first, final);
-        first = false;
-        const bool last = final || chunk->plainSize < 0;
-        chunk->last = last;
+        // Every chunk but the last is full and followed by more; the last one ends the file.
+        const bool full = chunk->sealedSize == qint64(m_header.chunkSize) + m_tagSize;
+        if (chunk->sealedSize < 0 || (!full && !chunk->atEnd))
+            chunk->plainSize = -1;
+        else if (!cipher)
+            chunk->plainSize = openStreamed(*chunk);
+        else
+            chunk->plainSize = cipher->open(chunk->index, chunk->atEnd, chunk->sealed.constData(),
+                                            chunk->sealedSize, chunk->plain.data())
+                                   ? chunk->sealedSize - m_tagSize
+                                   : -1;
         m_queue.put(kDecrypted, chunk);
-        if (last)
-            return;
     }
 }
 
-qint64 StrongReader::openChunk(ChunkQueue::Chunk &chunk, bool first, bool &final)
+qint64 StrongReader::openStreamed(ChunkQueue::Chunk &chunk)
 {
-    if (chunk.sealedSize < 0)
-        return -1;
     unsigned long long plainLength = 0;
     unsigned char tag = 0;
+    // The whole header is authenticated with the first chunk: a header taken from another file
+    // does not fit the stream.
+    const bool first = chunk.index == 0;
     if (crypto_secretstream_xchacha20poly1305_pull(
-            &m_state->stream, reinterpret_cast<std::uint8_t *>(chunk.plain.data()), &plainLength,
-            &tag, bytesOf(chunk.sealed.constData()), std::size_t(chunk.sealedSize),
+            &m_stream->state, reinterpret_cast<std::uint8_t *>(chunk.plain.data()), &plainLength, &tag,
+            bytesOf(chunk.sealed.constData()), std::size_t(chunk.sealedSize),
             first ? bytesOf(m_header.bytes.data()) : nullptr, first ? std::size_t(strong::HeaderSize) : 0)
         != 0)
         return -1;
-    // The last chunk carries the final tag and ends the file; every other one is full and
-    // followed by more.
-    const bool full = chunk.sealedSize == qint64(m_header.chunkSize) + kAuthBytes;
-    if (tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL) {
-        if (!chunk.atEnd)
-            return -1;
-        final = true;
-    } else if (tag != crypto_secretstream_xchacha20poly1305_TAG_MESSAGE || !full || chunk.atEnd) {
-        return -1;
-    }
-    return qint64(plainLength);
+    const unsigned char expected = chunk.atEnd ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
+                                               : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE;
+    return tag == expected ? qint64(plainLength) : -1;
 }
 
 qint64 StrongReader::advance(char *data, qint64 size)
@@ -417,17 +471,20 @@ qint64 StrongReader::advance(char *data, qint64 size)
             m_queue.put(kFree, std::exchange(m_current, nullptr));
         if (m_final || m_damaged)
             break;
-        if (!m_worker.joinable()) { // never opened
+        readAhead();
+        // Chunks are read ahead in order and handed out in order, so the next one is on its way
+        // unless the file ended without a last chunk.
+        if (m_handed == m_read || m_workers.empty()) {
             fail();
             break;
         }
-        readAhead();
-        m_current = m_queue.take(kDecrypted);
+        m_current = m_queue.take(kDecrypted, m_handed++);
         m_plainPos = 0;
-        m_final = m_current->last;
         if (m_current->plainSize < 0) {
             m_current->plainSize = 0;
             fail();
+        } else {
+            m_final = m_current->atEnd;
         }
     }
     return done;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/chunk_cipher.h"
 #include "support/chunk_queue.h"
 #include "support/secret_bytes.h"
 
@@ -11,16 +12,20 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace lexora {
 
 // The strongly encrypted database file: a header naming the key derivation (Argon2id, its cost
-// and salt) and the plain database bytes as an XChaCha20-Poly1305 secret stream in chunks. The
-// layout is described in docs/strong-encryption.md.
+// and salt) and the plain database bytes in authenticated chunks. Version 1 chains the chunks
+// as an XChaCha20-Poly1305 secret stream, which one processor must decrypt in order; version 2,
+// which every save writes, seals each chunk on its own (AES-256-GCM or XChaCha20-Poly1305), so
+// that all processors share the work. The layout is described in docs/strong-encryption.md.
 namespace strong {
 
 constexpr std::array<std::uint8_t, 8> Magic = {0x89, 'L', 'X', 'S', 0x0D, 0x0A, 0x1A, 0x0A};
-constexpr quint16 Version = 1;
+constexpr quint16 StreamVersion = 1;
+constexpr quint16 Version = 2;
 constexpr qint64 HeaderSize = 96;
 constexpr int SaltSize = 16;
 
@@ -47,6 +52,7 @@ struct StrongParams {
     // threads costs little beside the cipher, small enough that a few of them in flight are a
     // few megabytes.
     quint32 chunkSize = 1024 * 1024;
+    ChunkCipher::Kind cipher = ChunkCipher::fastest();
 };
 
 // The keys derived from one password with one salt and cost. The open database keeps the last
@@ -74,6 +80,8 @@ private:
 
 // A container's header as read from a file.
 struct StrongHeader {
+    quint16 version = 0;
+    ChunkCipher::Kind cipher = ChunkCipher::Kind::XChaCha20Poly1305; // version 2 only
     KdfParams kdf;
     std::array<std::uint8_t, strong::SaltSize> salt{};
     quint32 chunkSize = 0;
@@ -86,13 +94,14 @@ struct StrongHeader {
     bool admits(const StrongKey &key) const;
 };
 
-// Writes the container to out: the header when opened, then the bytes written to it in chunks;
-// finish() writes the last chunk. The caller's thread fills the chunks and writes them to out
-// while a thread of its own encrypts them. A failed write of out fails this write or a later one,
-// or finish().
+// Writes a version 2 container to out: the header when opened, then the bytes written to it in
+// chunks; finish() writes the last chunk. The caller's thread fills the chunks and writes them
+// to out in order while threads of its own, one per processor, encrypt them. A failed write of
+// out fails this write or a later one, or finish().
 class StrongWriter : public QIODevice {
 public:
-    StrongWriter(QIODevice &out, std::shared_ptr<const StrongKey> key, quint32 chunkSize);
+    StrongWriter(QIODevice &out, std::shared_ptr<const StrongKey> key, quint32 chunkSize,
+                 ChunkCipher::Kind cipher);
     ~StrongWriter() override;
     bool open(OpenMode mode) override;
     // Writes the rest as the last chunk; false when out refused any chunk.
@@ -103,31 +112,35 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    // Hands the chunk being filled to the worker and writes what it has encrypted; false once
-    // out has refused a write.
+    // Hands the chunk being filled to the workers and writes what they have encrypted; false
+    // once out has refused a write.
     bool handOver(bool last);
-    // Writes an encrypted chunk to out (unless an earlier write failed) and frees it.
+    // Writes the next encrypted chunk to out (unless an earlier write failed) and frees it.
     void writeSealed(ChunkQueue::Chunk *chunk);
-    // The worker: encrypts the handed chunks in order.
-    void encrypt();
+    // A worker: encrypts handed chunks until the queue closes.
+    void encrypt(ChunkCipher &cipher);
+    void stopWorkers();
 
-    struct State;
     QIODevice &m_out;
     std::shared_ptr<const StrongKey> m_key;
-    std::unique_ptr<State> m_state;
     quint32 m_chunkSize;
+    ChunkCipher::Kind m_cipher;
+    SecretBytes m_fileKey;
     ChunkQueue m_queue; // stages: free, filled, sealed
     ChunkQueue::Chunk *m_pending = nullptr; // the chunk the caller's bytes go into
-    std::thread m_worker;
+    std::vector<std::unique_ptr<ChunkCipher>> m_ciphers;
+    std::vector<std::thread> m_workers;
+    qint64 m_filled = 0;  // chunks handed to the workers
+    qint64 m_written = 0; // chunks written to out
     bool m_lastWritten = false;
     bool m_failed = false;
 };
 
-// Reads the plain bytes of a container from in, whose header has been read and admits key.
-// The caller's thread reads the encrypted chunks ahead while a thread of its own authenticates
-// and decrypts them; no chunk's bytes are handed out before it is authenticated. A chunk that
-// fails, a missing last chunk or bytes after it make the read fail and damaged() true. Seeks go
-// forward only.
+// Reads the plain bytes of a container of either version from in, whose header has been read
+// and admits key. The caller's thread reads the encrypted chunks ahead while threads of its own
+// authenticate and decrypt them (one for a version 1 stream, one per processor otherwise); no
+// chunk's bytes are handed out before it is authenticated. A chunk that fails, a missing last
+// chunk or bytes after it make the read fail and damaged() true. Seeks go forward only.
 class StrongReader : public QIODevice {
 public:
     StrongReader(QIODevice &in, const StrongHeader &header, std::shared_ptr<const StrongKey> key);
@@ -146,26 +159,32 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    // Reads the next encrypted chunks from in into every free chunk, for the worker.
+    // Reads the next encrypted chunks from in into every free chunk, for the workers.
     void readAhead();
-    // The worker: authenticates and decrypts the chunks in order, a damaged one as a failure
-    // that ends the stream.
-    void decrypt();
-    // Decrypts the chunk's sealed bytes into its plain bytes: their size, or -1 when they are
-    // damaged; final tells whether it was the stream's last chunk.
-    qint64 openChunk(ChunkQueue::Chunk &chunk, bool first, bool &final);
+    // A worker: authenticates and decrypts handed chunks until the queue closes, a damaged one
+    // as a failure handed on in order. cipher is null for a version 1 stream.
+    void decrypt(ChunkCipher *cipher);
+    // Decrypts a version 1 chunk, which must come in order, into its plain bytes: their size, or
+    // -1 when they are damaged.
+    qint64 openStreamed(ChunkQueue::Chunk &chunk);
     // Moves up to size bytes on, copying them into data unless it is null; the bytes moved.
     qint64 advance(char *data, qint64 size);
     void fail();
+    void stopWorkers();
 
-    struct State;
+    struct Stream;
     QIODevice &m_in;
     const StrongHeader &m_header;
     std::shared_ptr<const StrongKey> m_key;
-    std::unique_ptr<State> m_state;
+    std::unique_ptr<Stream> m_stream; // version 1
+    SecretBytes m_fileKey;            // version 2
+    qint64 m_tagSize;
     ChunkQueue m_queue; // stages: free, read, decrypted
-    std::thread m_worker;
+    std::vector<std::unique_ptr<ChunkCipher>> m_ciphers;
+    std::vector<std::thread> m_workers;
     ChunkQueue::Chunk *m_current = nullptr; // the chunk being read out
+    qint64 m_read = 0;    // chunks read ahead
+    qint64 m_handed = 0;  // chunks taken for reading out
     qint64 m_plainPos = 0;
     qint64 m_plainSize = -1;
     bool m_allRead = false; // in's end or a failed read is behind the chunks read ahead

@@ -2,6 +2,8 @@
 
 #include "support/secret_bytes.h"
 
+#include <algorithm>
+
 namespace lexora {
 
 ChunkQueue::ChunkQueue(int count, int stages, qsizetype plainBytes, qsizetype sealedBytes)
@@ -23,27 +25,30 @@ ChunkQueue::~ChunkQueue()
             wipe(chunk->plain);
 }
 
-ChunkQueue::Chunk *ChunkQueue::take(int stage)
+ChunkQueue::Chunk *ChunkQueue::take(int stage, qint64 index)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_closed || !m_stages[std::size_t(stage)].empty(); });
-    if (m_closed)
-        return nullptr;
-    return takeFront(stage);
+    Chunk *chunk = nullptr;
+    m_changed.wait(lock, [&] { return m_closed || (chunk = takeFrom(stage, index)); });
+    return m_closed ? nullptr : chunk;
 }
 
-ChunkQueue::Chunk *ChunkQueue::tryTake(int stage)
+ChunkQueue::Chunk *ChunkQueue::tryTake(int stage, qint64 index)
 {
     const std::lock_guard lock(m_mutex);
-    if (m_closed || m_stages[std::size_t(stage)].empty())
-        return nullptr;
-    return takeFront(stage);
+    return m_closed ? nullptr : takeFrom(stage, index);
 }
 
-ChunkQueue::Chunk *ChunkQueue::takeFront(int stage)
+ChunkQueue::Chunk *ChunkQueue::takeFrom(int stage, qint64 index)
 {
-    Chunk *chunk = m_stages[std::size_t(stage)].front();
-    m_stages[std::size_t(stage)].pop_front();
+    std::deque<Chunk *> &chunks = m_stages[std::size_t(stage)];
+    const auto found = index == Oldest ? chunks.begin()
+                                       : std::find_if(chunks.begin(), chunks.end(),
+                                                      [&](const Chunk *c) { return c->index == index; });
+    if (found == chunks.end())
+        return nullptr;
+    Chunk *chunk = *found;
+    chunks.erase(found);
     chunk->used = true;
     return chunk;
 }
