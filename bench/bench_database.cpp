@@ -6,8 +6,8 @@
 // cost of the stream alone). Meaningful in a Release build only.
 // Wall-clock time and CPU time (user + system, of this process or of cp) are both shown; on a
 // busy machine the CPU time is the steadier figure, and the targets are judged on it, except the
-// strong encryption's, whose cipher runs on a second thread: it is judged on wall-clock time and
-// wants an otherwise idle machine with two processors.
+// strong encryption's, whose cipher runs on threads of its own: it is judged on wall-clock time
+// and wants an otherwise idle machine.
 #include "support/bench_prompt.h"
 #include "support/sample_databases.h"
 
@@ -22,8 +22,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -36,8 +39,8 @@ namespace {
 constexpr int kRuns = 5;
 
 struct Time {
-    double wall = 1e9;
-    double cpu = 1e9;
+    double wall = 0;
+    double cpu = 0;
 };
 
 // CPU time of this process and of its finished children, in seconds.
@@ -52,21 +55,39 @@ double cpuSeconds()
            + seconds(children.ru_stime);
 }
 
-// The best of kRuns; prepare runs before each, untimed.
-Time best(const std::function<void()> &work, const std::function<void()> &prepare = {})
+Time timed(const std::function<void()> &work)
 {
-    Time fastest;
-    for (int run = 0; run < kRuns; ++run) {
-        if (prepare)
-            prepare();
-        const double cpu = cpuSeconds();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        fastest.wall = std::min(fastest.wall, double(timer.nsecsElapsed()) / 1e9);
-        fastest.cpu = std::min(fastest.cpu, cpuSeconds() - cpu);
+    const double cpu = cpuSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return {double(timer.nsecsElapsed()) / 1e9, cpuSeconds() - cpu};
+}
+
+// The times of one step over the runs; their median.
+struct Samples {
+    std::vector<double> wall, cpu;
+    void add(const Time &t)
+    {
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
     }
-    return fastest;
+    Time median() const
+    {
+        auto middle = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        return {middle(wall), middle(cpu)};
+    }
+};
+
+Time medianOf(const std::function<void()> &work)
+{
+    Samples samples;
+    for (int run = 0; run < kRuns; ++run)
+        samples.add(timed(work));
+    return samples.median();
 }
 
 struct Figures {
@@ -77,48 +98,69 @@ struct Figures {
     qint64 size = 0;
 };
 
-// The cheapest key derivation: the strong figures show the encrypted stream alone.
+// The cheapest key derivation: the strong figures show the encrypted chunks alone.
 const StrongParams kStreamOnly{{1, 8}};
 
-Figures measure(Database &db, const QString &folder, const QString &name, const QByteArray &password,
-                EncryptionMode mode = EncryptionMode::Compatible)
+struct Mode {
+    QByteArray password;
+    EncryptionMode mode;
+};
+// plain, compatibly encrypted, strongly encrypted
+const Mode kModes[] = {{{}, EncryptionMode::Compatible},
+                       {"Geheim!", EncryptionMode::Compatible},
+                       {"Geheim!", EncryptionMode::Strong}};
+constexpr std::size_t kModeCount = std::size(kModes);
+
+// Saves, copies and loads db in every mode, the modes in turn within each run, so that a
+// passing disturbance of the machine touches all of them alike; the medians.
+std::array<Figures, kModeCount> measure(Database &db, const QString &folder, const QString &name)
 {
-    Figures f;
+    struct Steps { Samples save, load, cp, cpSynced; qint64 size = 0; };
+    std::array<Steps, kModeCount> steps;
     const QString file = folder + name;
-    db.Encrypted = !password.isEmpty();
-    db.Encryption = mode;
-    db.Password = password;
-    NoProgress progress;
-    f.save = best([&] { SaveDatabase(db, file, false, progress, kStreamOnly); });
-    f.size = QFileInfo(file).size();
-
     const QString copy = folder + QStringLiteral("copy.lxd");
-    f.cp = best([&] { QProcess::execute(QStringLiteral("cp"), {file, copy}); },
-                [&] { QFile::remove(copy); });
-    f.cpSynced = best([&] {
-        QProcess::execute(QStringLiteral("cp"), {file, copy});
-        QFile written(copy);
-        if (written.open(QIODevice::ReadWrite))
-            fdatasync(written.handle());
-    }, [&] { QFile::remove(copy); });
-    QFile::remove(copy);
-
     Database loaded;
     loaded.IncludedFilesFolder = folder + QStringLiteral("loaded/");
     QDir().mkpath(loaded.IncludedFilesFolder);
-    bench::BenchPrompt prompt(UserPrompt::Answer::Cancel, password);
-    f.load = best([&] {
-        if (LoadDatabase(loaded, file, lpAll, prompt, progress) != LoadResult::Read)
-            std::fprintf(stderr, "load refused\n");
-    }, [&] { loaded.ClearDatabase(); });
-    loaded.ClearDatabase();
-    QFile::remove(file);
-    return f;
+    NoProgress progress;
+    for (int run = 0; run < kRuns; ++run) {
+        for (std::size_t m = 0; m < kModeCount; ++m) {
+            Steps &step = steps[m];
+            db.Encrypted = !kModes[m].password.isEmpty();
+            db.Encryption = kModes[m].mode;
+            db.Password = kModes[m].password;
+            step.save.add(timed([&] { SaveDatabase(db, file, false, progress, kStreamOnly); }));
+            step.size = QFileInfo(file).size();
+            QFile::remove(copy);
+            step.cp.add(timed([&] { QProcess::execute(QStringLiteral("cp"), {file, copy}); }));
+            QFile::remove(copy);
+            step.cpSynced.add(timed([&] {
+                QProcess::execute(QStringLiteral("cp"), {file, copy});
+                QFile written(copy);
+                if (written.open(QIODevice::ReadWrite))
+                    fdatasync(written.handle());
+            }));
+            QFile::remove(copy);
+            bench::BenchPrompt prompt(UserPrompt::Answer::Cancel, kModes[m].password);
+            loaded.ClearDatabase();
+            step.load.add(timed([&] {
+                if (LoadDatabase(loaded, file, lpAll, prompt, progress) != LoadResult::Read)
+                    std::fprintf(stderr, "load refused\n");
+            }));
+            loaded.ClearDatabase();
+            QFile::remove(file);
+        }
+    }
+    std::array<Figures, kModeCount> figures;
+    for (std::size_t m = 0; m < kModeCount; ++m)
+        figures[m] = {steps[m].save.median(), steps[m].load.median(), steps[m].cp.median(),
+                      steps[m].cpSynced.median(), steps[m].size};
+    return figures;
 }
 
-void report(const char *what, const Figures &plain, const Figures &encrypted, const Figures &strong,
-            double target)
+void report(const char *what, const std::array<Figures, kModeCount> &modes, double target)
 {
+    const auto &[plain, encrypted, strong] = modes;
     std::printf("\n%s\n", what);
     std::printf("  %-15s %8s %8s %8s %8s %9s %9s\n", "", "size MB", "cp s", "save s", "load s",
                 "save/cp", "load/cp");
@@ -140,8 +182,8 @@ void report(const char *what, const Figures &plain, const Figures &encrypted, co
     std::printf("  target %.0fx cp (cpu): %s; encryption costs %+.0f%% (save) %+.0f%% (load) cpu, "
                 "target +10%%: %s\n", target, fast ? "met" : "MISSED", 100 * saveCost,
                 100 * loadCost, std::max(saveCost, loadCost) <= 0.10 ? "met" : "MISSED");
-    // The strong cipher runs on a thread of its own beside the parsing or writing, so its cost
-    // is judged on the time a user waits (wall); its processor time over both threads follows.
+    // The strong cipher runs on threads of its own beside the parsing or writing, so its cost is
+    // judged on the time a user waits (wall); its processor time over all threads follows.
     const double strongSave = strong.save.wall / plain.save.wall - 1;
     const double strongLoad = strong.load.wall / plain.load.wall - 1;
     std::printf("  strong encryption beyond key derivation costs %+.0f%% (save) %+.0f%% (load) wall, "
@@ -168,30 +210,24 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench_database-XXXXXX"));
     const QString folder = dir.path() + QLatin1Char('/');
-    std::printf("Best of %d runs each, in %s\n", kRuns, qPrintable(folder));
+    std::printf("Medians of %d runs, the three modes in turn in each run, in %s\n", kRuns,
+                qPrintable(folder));
 
     {
         Database db;
         bench::fillItemDatabase(db);
-        const Figures plain = measure(db, folder, QStringLiteral("items.lxd"), {});
-        const Figures encrypted = measure(db, folder, QStringLiteral("items.lxd"), "Geheim!");
-        const Figures strong = measure(db, folder, QStringLiteral("items.lxd"), "Geheim!",
-                                       EncryptionMode::Strong);
-        report("(a) 100,000 items of 1 KB in keys three levels deep", plain, encrypted, strong, 4);
+        report("(a) 100,000 items of 1 KB in keys three levels deep",
+               measure(db, folder, QStringLiteral("items.lxd")), 4);
     }
     {
         Database db;
         db.IncludedFilesFolder = folder + QStringLiteral("source/");
         QDir().mkpath(db.IncludedFilesFolder);
         bench::fillIncludedFilesDatabase(db);
-        const Figures plain = measure(db, folder, QStringLiteral("files.lxd"), {});
-        const Figures encrypted = measure(db, folder, QStringLiteral("files.lxd"), "Geheim!");
-        const Figures strong = measure(db, folder, QStringLiteral("files.lxd"), "Geheim!",
-                                       EncryptionMode::Strong);
-        report("(b) 256 MB of included files", plain, encrypted, strong, 2);
+        report("(b) 256 MB of included files", measure(db, folder, QStringLiteral("files.lxd")), 2);
     }
     const SecretBytes password("Geheim!");
-    const Time kdf = best([&] { StrongKey::derive(password, KdfParams::calibrated()); });
+    const Time kdf = medianOf([&] { StrongKey::derive(password, KdfParams::calibrated()); });
     std::printf("\nKey derivation of the strong encryption (Argon2id, %u passes over %u MiB), once "
                 "per load and per save with a new password: %.3f s wall, %.3f s cpu\n",
                 KdfParams::calibrated().opsLimit, KdfParams::calibrated().memLimitKiB / 1024,
