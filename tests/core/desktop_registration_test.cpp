@@ -240,3 +240,57 @@ TEST_F(DesktopRegistration, AFileThatCannotBeRemovedIsReportedInsteadOfSuccess)
 }
 
 } // namespace
+
+// An installed program (its prefix holds the installed desktop entry) writes nothing below the
+// user's data folder at the start, and "/uninstall" leaves the removal to the package manager
+// and changes nothing, not even the registration a build folder's program left there.
+TEST_F(DesktopRegistration, AnInstalledProgramNeitherRegistersNorUninstalls)
+{
+    const QString prefix = path(QStringLiteral("prefix"));
+    const TQZSetup installed(prefix + QStringLiteral("/bin/lexora"));
+    EXPECT_FALSE(installed.isInstalled());
+    const QString entry = prefix + QStringLiteral("/share/applications/") + TQZSetup::installedDesktopEntryName();
+    QDir().mkpath(QFileInfo(entry).absolutePath());
+    writeFileBytes(entry, installed.desktopEntry());
+    ASSERT_TRUE(installed.isInstalled());
+    EXPECT_FALSE(m_setup.isInstalled());
+
+    installed.registerProgram();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("data")))) << "wrote below XDG_DATA_HOME";
+
+    m_setup.registerProgram();
+    QDir().mkpath(QFileInfo(m_setup.updateSettingsFile()).absolutePath());
+    writeFileBytes(m_setup.updateSettingsFile(), "[General]\nUpdateInterval=14\n");
+    const QStringList registered = {m_setup.desktopEntryFile(), m_setup.iconFile(),
+                                    m_setup.mimePackageFile(), m_setup.updateSettingsFile()};
+    ScriptedPrompt prompt;
+    EXPECT_EQ(installed.uninstall(prompt), TQZSetup::Outcome::LeftToPackageManager);
+    ASSERT_EQ(prompt.shown().size(), 1);
+    EXPECT_EQ(prompt.shown()[0].kind, QStringLiteral("message"));
+    EXPECT_EQ(prompt.shown()[0].icon, UserPrompt::Icon::Information);
+    EXPECT_EQ(prompt.shown()[0].text,
+              QStringLiteral("Lexora wurde über die Paketverwaltung des Systems installiert und wird auch "
+                             "über sie entfernt, zum Beispiel mit „sudo apt remove lexora“. Es wurde nichts "
+                             "geändert."));
+    for (const QString &file : registered)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+}
+
+// The installed desktop entry is the registered one without the "Uninstall" action, which the
+// package manager takes over; the desktop's validator accepts both.
+TEST_F(DesktopRegistration, TheInstalledEntryHasNoUninstallAction)
+{
+    TQZSetup installed(QStringLiteral("lexora"));
+    installed.UninstallString.clear();
+    const QByteArray entry = installed.desktopEntry();
+    EXPECT_TRUE(entry.contains("\nExec=lexora %f\n"));
+    EXPECT_FALSE(entry.contains("Actions="));
+    EXPECT_FALSE(entry.contains("[Desktop Action"));
+    const QString file = path(QStringLiteral("installed.desktop"));
+    writeFileBytes(file, entry);
+    int exitCode = -1;
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    ASSERT_FALSE(validator.isEmpty());
+    EXPECT_EQ(runTool(validator, {file}, &exitCode), QString());
+    EXPECT_EQ(exitCode, 0);
+}

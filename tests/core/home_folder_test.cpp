@@ -48,32 +48,53 @@ TEST_F(HomeFolder, IsChosenByOverridePortableUseOrDataFolder)
     EXPECT_EQ(homeFolder(program), program + u'/');
 }
 
+// The first start writes the default database an installed program carries in
+// <prefix>/share/lexora/, or the built-in one when there is none or it is no database file.
 TEST_F(HomeFolder, FirstStartWritesTheDefaultDatabase)
 {
-    const QString home = sub(QStringLiteral("new home"));
-    const QString templates = setUpTemplatesFolder(home);
-    EXPECT_EQ(templates, home + QStringLiteral("/Templates/"));
-    const QByteArray written = readFileBytes(templates + QStringLiteral("Default.lxd"));
-    EXPECT_EQ(written.size(), 2055);
-    EXPECT_EQ(written, DefaultDatabaseBytes());
+    const QByteArray packaged = DefaultDatabaseBytes() + "packaged";
+    const struct {
+        const char *what;
+        QByteArray installed; // empty: no file
+        QByteArray expected;
+    } cases[] = {
+        {"a build folder", {}, DefaultDatabaseBytes()},
+        {"installed", packaged, packaged},
+        {"installed with a broken file", "kaputt", DefaultDatabaseBytes()},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString prefix = sub(QStringLiteral("prefix%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/bin")));
+        if (!c.installed.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/share/lexora")));
+            writeFileBytes(prefix + QStringLiteral("/share/lexora/Default.lxd"), c.installed);
+        }
+        const QString home = prefix + QStringLiteral("/new home");
+        const QString templates = setUpTemplatesFolder(home, prefix + QStringLiteral("/bin"));
+        EXPECT_EQ(templates, home + QStringLiteral("/Templates/"));
+        EXPECT_EQ(readFileBytes(templates + QStringLiteral("Default.lxd")), c.expected);
+    }
+    EXPECT_EQ(DefaultDatabaseBytes().size(), 2055);
 }
 
 TEST_F(HomeFolder, AnExistingTemplatesFolderIsLeftAsItIs)
 {
     const QString home = m_dir.path();
     ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Templates")));
-    setUpTemplatesFolder(home);
+    setUpTemplatesFolder(home, m_dir.path());
     EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/Templates/Default.lxd")));
 
     writeFileBytes(home + QStringLiteral("/Templates/Default.lxd"), "changed by the user");
-    setUpTemplatesFolder(home);
+    setUpTemplatesFolder(home, m_dir.path());
     EXPECT_EQ(readFileBytes(home + QStringLiteral("/Templates/Default.lxd")), "changed by the user");
 }
 
 TEST_F(HomeFolder, AFolderThatCannotBeCreatedIsAnError)
 {
     writeFileBytes(sub(QStringLiteral("plain file")), "x");
-    EXPECT_THROW(setUpTemplatesFolder(sub(QStringLiteral("plain file/home"))), Error);
+    EXPECT_THROW(setUpTemplatesFolder(sub(QStringLiteral("plain file/home")), m_dir.path()), Error);
 }
 
 } // namespace

@@ -20,10 +20,9 @@ QByteArray DefaultDatabaseBytes()
                                    qsizetype(embedded::default_database_size));
 }
 
-void WriteDefaultDatabase(const QString &fileName)
+void WriteDefaultDatabase(const QString &fileName, const QByteArray &bytes)
 {
     AtomicFile file(fileName);
-    const QByteArray bytes = DefaultDatabaseBytes();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
         || file.device().write(bytes) != bytes.size() || !file.commit())
         throw Error(Error::Kind::IoError, QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")

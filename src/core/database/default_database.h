@@ -9,7 +9,7 @@ namespace lexora {
 // templates with "HTML #1" as default, the CSS template "CSS #1", no nodes, an empty section list.
 QByteArray DefaultDatabaseBytes();
 
-// Writes those bytes to fileName as they are; throws Error when that fails.
-void WriteDefaultDatabase(const QString &fileName);
+// Writes bytes (by default those) to fileName as they are; throws Error when that fails.
+void WriteDefaultDatabase(const QString &fileName, const QByteArray &bytes = DefaultDatabaseBytes());
 
 } // namespace lexora

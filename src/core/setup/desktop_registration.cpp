@@ -107,6 +107,18 @@ QString TQZSetup::databaseMimeType()
     return QStringLiteral("application/x-lexora-database");
 }
 
+QString TQZSetup::installedDesktopEntryName()
+{
+    return QStringLiteral(LEXORA_APP_ID ".desktop");
+}
+
+bool TQZSetup::isInstalled() const
+{
+    return QFileInfo::exists(QDir::cleanPath(QFileInfo(m_programPath).absolutePath()
+                                             + QStringLiteral("/../share/applications/")
+                                             + installedDesktopEntryName()));
+}
+
 bool TQZSetup::isUninstallCall(const QStringList &arguments) const
 {
     return !arguments.isEmpty() && arguments.first() == UninstallParam;
@@ -153,14 +165,17 @@ QByteArray TQZSetup::desktopEntry() const
     line("Categories", QStringLiteral("Office;"));
     line("MimeType", databaseMimeType() + u';');
     line("StartupNotify", QStringLiteral("true"));
-    line("Actions", QStringLiteral("Uninstall;"));
+    if (!UninstallString.isEmpty())
+        line("Actions", QStringLiteral("Uninstall;"));
     line("X-QZ-DisplayVersion", DisplayVersion);
     line("X-QZ-Publisher", Publisher);
     line("X-QZ-URLInfoAbout", URLInfoAbout);
     line("X-QZ-HelpLink", HelpLink);
-    text += QStringLiteral("\n[Desktop Action Uninstall]\n");
-    line("Name", DisplayName + QStringLiteral(" deinstallieren"));
-    line("Exec", UninstallString);
+    if (!UninstallString.isEmpty()) {
+        text += QStringLiteral("\n[Desktop Action Uninstall]\n");
+        line("Name", DisplayName + QStringLiteral(" deinstallieren"));
+        line("Exec", UninstallString);
+    }
     return text.toUtf8();
 }
 
@@ -186,6 +201,8 @@ QByteArray TQZSetup::mimePackage() const
 
 void TQZSetup::registerProgram() const
 {
+    if (isInstalled())
+        return;
     writeIfChanged(desktopEntryFile(), desktopEntry());
     writeIfChanged(iconFile(), programIconSvg());
     // Rebuilding the caches takes a moment, so only when something changed or they are missing.
@@ -196,6 +213,14 @@ void TQZSetup::registerProgram() const
 
 TQZSetup::Outcome TQZSetup::uninstall(UserPrompt &prompt) const
 {
+    if (isInstalled()) {
+        prompt.message(UserPrompt::Icon::Information, DisplayName,
+                       QStringLiteral("%1 wurde über die Paketverwaltung des Systems installiert und "
+                                      "wird auch über sie entfernt, zum Beispiel mit „sudo apt "
+                                      "remove lexora“. Es wurde nichts geändert.")
+                           .arg(DisplayName));
+        return Outcome::LeftToPackageManager;
+    }
     if (prompt.question(DisplayName,
                         QStringLiteral("Soll %1 wirklich deinstalliert werden?").arg(DisplayName),
                         UserPrompt::Buttons::YesNo, UserPrompt::Icon::Warning)

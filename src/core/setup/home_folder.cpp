@@ -4,6 +4,7 @@
 #include "support/error.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -15,6 +16,19 @@ QString withSeparator(const QString &folder)
 {
     const QString path = QDir::cleanPath(QDir(folder).absolutePath());
     return path.endsWith(u'/') ? path : path + u'/';
+}
+
+// The default database an installed program carries, or the built-in one.
+QByteArray startingTemplates(const QString &programFolder)
+{
+    QFile installed(programFolder + QStringLiteral("/../share/lexora/Default.lxd"));
+    if (installed.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = installed.readAll();
+        // A plain database file's first bytes: a broken package file does not become templates.
+        if (bytes.startsWith(QByteArrayView("\xBD\x94\x94\xF1", 4)))
+            return bytes;
+    }
+    return DefaultDatabaseBytes();
 }
 
 } // namespace
@@ -31,7 +45,7 @@ QString homeFolder(const QString &executableFolder)
                          + QStringLiteral("/Lexora"));
 }
 
-QString setUpTemplatesFolder(const QString &homeFolder)
+QString setUpTemplatesFolder(const QString &homeFolder, const QString &programFolder)
 {
     const QString folder = withSeparator(homeFolder + QStringLiteral("/Templates"));
     if (QFileInfo::exists(folder))
@@ -40,7 +54,7 @@ QString setUpTemplatesFolder(const QString &homeFolder)
         throw Error(Error::Kind::IoError, QStringLiteral("Der Ordner \"%1\" konnte nicht erstellt werden.")
                         .arg(QDir::toNativeSeparators(folder)));
     try {
-        WriteDefaultDatabase(folder + QStringLiteral("Default.lxd"));
+        WriteDefaultDatabase(folder + QStringLiteral("Default.lxd"), startingTemplates(programFolder));
     } catch (const Error &) {
         // Without the file the folder must not stay: the next start would not write it again.
         QDir(folder).removeRecursively();

@@ -13,9 +13,10 @@ namespace lexora {
 QString homeFolder(const QString &executableFolder);
 
 // TemplatesFolder: homeFolder + "Templates/". When that folder does not exist it is created (with
-// the home folder) and the built-in default database is written into it as "Default.lxd"; an
-// existing folder is left as it is, even without "Default.lxd". Throws Error when creating the
-// folder or writing the file fails.
-QString setUpTemplatesFolder(const QString &homeFolder);
+// the home folder) and the default database is written into it as "Default.lxd": the one an
+// installed program carries in <prefix>/share/lexora/ (programFolder is <prefix>/bin) when that
+// is a database file, else the built-in one. An existing folder is left as it is, even without
+// "Default.lxd". Throws Error when creating the folder or writing the file fails.
+QString setUpTemplatesFolder(const QString &homeFolder, const QString &programFolder);
 
 } // namespace lexora

@@ -54,7 +54,7 @@ WindowManager::WindowManager(const QString &homeFolder, UserPrompt &prompt,
                              FileDialogs &fileDialogs, QObject *parent)
     : QObject(parent), m_homeFolder(homeFolder), m_prompt(prompt), m_fileDialogs(fileDialogs)
 {
-    m_templatesFolder = setUpTemplatesFolder(m_homeFolder);
+    m_templatesFolder = setUpTemplatesFolder(m_homeFolder, QCoreApplication::applicationDirPath());
     m_topmostWindows = std::make_unique<TopmostWindows>();
     m_instance = std::make_unique<InstanceFolder>(m_homeFolder);
     m_openFile = std::make_unique<OpenFileRecord>(*m_instance);
