@@ -3,7 +3,8 @@
 // of cp, the included-files database within 2x, the compatible encryption at most 10% slower,
 // the strong one at most 30% slower beyond its key derivation, which is timed on its own (the
 // strong files here are written with the cheapest derivation, so that load and save show the
-// cost of the stream alone). Meaningful in a Release build only.
+// cost of the stream alone). Meaningful in a Release build only. Memory comes from the programs'
+// allocator, as in lexora and lexora-cli.
 // Wall-clock time and CPU time (user + system, of this process or of cp) are both shown; on a
 // busy machine the CPU time is the steadier figure, and the targets are judged on it, except the
 // strong encryption's, whose cipher runs on threads of its own: it is judged on wall-clock time
@@ -12,6 +13,7 @@
 #include "support/sample_databases.h"
 
 #include "database/file_format.h"
+#include "heap/huge_pages.h"
 #include "support/progress.h"
 
 #include <QCoreApplication>
@@ -207,6 +209,7 @@ void report(const char *what, const std::array<Figures, kModeCount> &modes, doub
 
 int main(int argc, char **argv)
 {
+    useHugePagesForTheHeap();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench_database-XXXXXX"));
     const QString folder = dir.path() + QLatin1Char('/');
