@@ -64,16 +64,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "QZ-Software")
 set(CPACK_PACKAGE_CONTACT "QZ-Software <lexora@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "knowledge base for short notes, hints and code snippets")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "knowledge base for short notes, hints and code snippets
- Lexora keeps notes, hints and code snippets in one database file: a tree of
- keys (folders) and items (HTML notes). An item is shown by merging its code
- into the database's HTML and CSS templates and rendering the page in an
- embedded browser.
- .
- It has an item editor with live preview, a template manager, strong password
- encryption, embedded files, a search with conditions and highlighted hits,
- import, merge and HTML export, and the command-line tool lexora-cli. The user
- interface is German.")
+# The long description; CPack puts the summary above it and indents its lines.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Lexora keeps notes, hints and code snippets in one database file: a tree of
+keys (folders) and items (HTML notes). An item is shown by merging its code
+into the database's HTML and CSS templates and rendering the page in an
+embedded browser.
+
+It has an item editor with live preview, a template manager, strong password
+encryption, embedded files, a search with conditions and highlighted hits,
+import, merge and HTML export, and the command-line tool lexora-cli. The user
+interface is German.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.org/lexora")
