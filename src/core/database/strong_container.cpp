@@ -10,6 +10,9 @@
 #include <limits>
 #include <utility>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace lexora {
 namespace {
 
@@ -204,8 +207,7 @@ int chunksInFlight(quint32 chunkSize)
 constexpr int kFree = 0;
 constexpr int kFilled = 1;    // writing: plain bytes to encrypt
 constexpr int kSealed = 2;    // writing: encrypted bytes to write
-constexpr int kRead = 1;      // reading: sealed bytes to decrypt
-constexpr int kDecrypted = 2; // reading: plain bytes to hand out
+constexpr int kDecrypted = 1; // reading: plain bytes to hand out
 
 // Starts up to wanted workers, each with a cipher of its own unless key is empty (a version 1
 // stream); whether at least one runs. Fewer than wanted only make the work take longer.
@@ -354,17 +356,16 @@ struct StrongReader::Stream {
     crypto_secretstream_xchacha20poly1305_state state;
 };
 
-StrongReader::StrongReader(QIODevice &in, const StrongHeader &header,
-                           std::shared_ptr<const StrongKey> key)
+StrongReader::StrongReader(QFile &in, const StrongHeader &header, std::shared_ptr<const StrongKey> key)
     : m_in(in), m_header(header), m_key(std::move(key)), m_tagSize(tagSize(header.version)),
-      m_queue(chunksInFlight(header.chunkSize), 3, qsizetype(header.chunkSize),
-              qsizetype(header.chunkSize) + m_tagSize)
+      m_bodySize(std::max<qint64>(0, in.size() - strong::HeaderSize)),
+      m_chunkCount((m_bodySize + qint64(header.chunkSize) + m_tagSize - 1) / (qint64(header.chunkSize) + m_tagSize)),
+      m_queue(chunksInFlight(header.chunkSize), 2, qsizetype(header.chunkSize), qsizetype(header.chunkSize) + m_tagSize)
 {
     // Every chunk but the last is full, so the container's size gives the plain size.
-    const qint64 body = std::max<qint64>(0, m_in.size() - strong::HeaderSize);
     const qint64 full = qint64(m_header.chunkSize) + m_tagSize;
-    const qint64 rest = body % full;
-    m_plainSize = body / full * qint64(m_header.chunkSize) + std::max<qint64>(0, rest - m_tagSize);
+    const qint64 rest = m_bodySize % full;
+    m_plainSize = m_bodySize / full * qint64(m_header.chunkSize) + std::max<qint64>(0, rest - m_tagSize);
 }
 
 StrongReader::~StrongReader()
@@ -402,29 +403,37 @@ void StrongReader::fail()
     setErrorString(QStringLiteral("Die Datei ist beschädigt oder wurde verändert."));
 }
 
-void StrongReader::readAhead()
+bool StrongReader::readSealed(ChunkQueue::Chunk &chunk)
 {
     const qint64 full = qint64(m_header.chunkSize) + m_tagSize;
-    while (!m_allRead) {
-        ChunkQueue::Chunk *chunk = m_queue.tryTake(kFree);
-        if (!chunk)
-            return;
-        const qint64 length = std::min(m_in.size() - m_in.pos(), full);
-        const bool read = length >= m_tagSize && readFully(m_in, chunk->sealed.data(), length);
-        chunk->sealedSize = read ? length : -1;
-        chunk->atEnd = read && m_in.pos() == m_in.size();
-        chunk->index = m_read++;
-        m_allRead = !read || chunk->atEnd;
-        m_queue.put(kRead, chunk);
+    const qint64 at = chunk.index * full;
+    chunk.sealedSize = std::min(full, m_bodySize - at);
+    if (chunk.sealedSize < m_tagSize)
+        return false;
+    // Each worker reads its chunk's place itself: the caller's thread only hands out plain bytes.
+    for (qint64 done = 0; done < chunk.sealedSize;) {
+        const ssize_t n = ::pread(m_in.handle(), chunk.sealed.data() + done, std::size_t(chunk.sealedSize - done),
+                                  off_t(strong::HeaderSize + at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
     }
+    return true;
 }
 
 void StrongReader::decrypt(ChunkCipher *cipher)
 {
-    while (ChunkQueue::Chunk *chunk = m_queue.take(kRead)) {
+    while (ChunkQueue::Chunk *chunk = m_queue.take(kFree)) {
+        chunk->index = m_taken++;
+        if (chunk->index >= m_chunkCount) {
+            m_queue.put(kFree, chunk);
+            return;
+        }
         // Every chunk but the last is full and followed by more; the last one ends the file.
-        const bool full = chunk->sealedSize == qint64(m_header.chunkSize) + m_tagSize;
-        if (chunk->sealedSize < 0 || (!full && !chunk->atEnd))
+        chunk->atEnd = chunk->index == m_chunkCount - 1;
+        if (!readSealed(*chunk))
             chunk->plainSize = -1;
         else if (!cipher)
             chunk->plainSize = openStreamed(*chunk);
@@ -471,10 +480,9 @@ qint64 StrongReader::advance(char *data, qint64 size)
             m_queue.put(kFree, std::exchange(m_current, nullptr));
         if (m_final || m_damaged)
             break;
-        readAhead();
-        // Chunks are read ahead in order and handed out in order, so the next one is on its way
-        // unless the file ended without a last chunk.
-        if (m_handed == m_read || m_workers.empty()) {
+        // The workers take the chunks in order and the caller hands them out in order, so the
+        // next one is on its way unless the file has no last chunk.
+        if (m_handed >= m_chunkCount || m_workers.empty()) {
             fail();
             break;
         }

@@ -5,9 +5,11 @@
 #include "support/secret_bytes.h"
 
 #include <QByteArrayView>
+#include <QFile>
 #include <QIODevice>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -119,7 +121,6 @@ private:
     void writeSealed(ChunkQueue::Chunk *chunk);
     // A worker: encrypts handed chunks until the queue closes.
     void encrypt(ChunkCipher &cipher);
-    void stopWorkers();
 
     QIODevice &m_out;
     std::shared_ptr<const StrongKey> m_key;
@@ -137,13 +138,14 @@ private:
 };
 
 // Reads the plain bytes of a container of either version from in, whose header has been read
-// and admits key. The caller's thread reads the encrypted chunks ahead while threads of its own
-// authenticate and decrypt them (one for a version 1 stream, one per processor otherwise); no
-// chunk's bytes are handed out before it is authenticated. A chunk that fails, a missing last
-// chunk or bytes after it make the read fail and damaged() true. Seeks go forward only.
+// and admits key. Threads of its own (one for a version 1 stream, one per processor otherwise)
+// read the encrypted chunks ahead from the file at their places, authenticate and decrypt them,
+// while the caller's thread takes them in order; no chunk's bytes are handed out before it is
+// authenticated. A chunk that fails, a missing last chunk or bytes after it make the read fail
+// and damaged() true. Seeks go forward only; in's own position is left alone.
 class StrongReader : public QIODevice {
 public:
-    StrongReader(QIODevice &in, const StrongHeader &header, std::shared_ptr<const StrongKey> key);
+    StrongReader(QFile &in, const StrongHeader &header, std::shared_ptr<const StrongKey> key);
     ~StrongReader() override;
     bool open(OpenMode mode) override;
     // The plain size, as the container's size gives it (a damaged one shows when read).
@@ -159,35 +161,36 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    // Reads the next encrypted chunks from in into every free chunk, for the workers.
-    void readAhead();
-    // A worker: authenticates and decrypts handed chunks until the queue closes, a damaged one
-    // as a failure handed on in order. cipher is null for a version 1 stream.
+    // A worker: takes the next chunk of the file into a free buffer, authenticates and decrypts
+    // it, a damaged or unreadable one as a failure handed on in its place, until no chunk is
+    // left or the queue closes. cipher is null for a version 1 stream.
     void decrypt(ChunkCipher *cipher);
+    // Reads the sealed bytes of the chunk's place in the file; false when they cannot be read.
+    bool readSealed(ChunkQueue::Chunk &chunk);
     // Decrypts a version 1 chunk, which must come in order, into its plain bytes: their size, or
     // -1 when they are damaged.
     qint64 openStreamed(ChunkQueue::Chunk &chunk);
     // Moves up to size bytes on, copying them into data unless it is null; the bytes moved.
     qint64 advance(char *data, qint64 size);
     void fail();
-    void stopWorkers();
 
     struct Stream;
-    QIODevice &m_in;
+    QFile &m_in;
     const StrongHeader &m_header;
     std::shared_ptr<const StrongKey> m_key;
     std::unique_ptr<Stream> m_stream; // version 1
     SecretBytes m_fileKey;            // version 2
     qint64 m_tagSize;
-    ChunkQueue m_queue; // stages: free, read, decrypted
+    qint64 m_bodySize;   // the file's bytes after the header
+    qint64 m_chunkCount; // the chunks they make, the last one possibly short
+    ChunkQueue m_queue; // stages: free, decrypted
     std::vector<std::unique_ptr<ChunkCipher>> m_ciphers;
     std::vector<std::thread> m_workers;
+    std::atomic<qint64> m_taken{0}; // chunks the workers have taken on
     ChunkQueue::Chunk *m_current = nullptr; // the chunk being read out
-    qint64 m_read = 0;    // chunks read ahead
     qint64 m_handed = 0;  // chunks taken for reading out
     qint64 m_plainPos = 0;
     qint64 m_plainSize = -1;
-    bool m_allRead = false; // in's end or a failed read is behind the chunks read ahead
     bool m_final = false;
     bool m_damaged = false;
 };
