@@ -774,6 +774,12 @@ private:
 
 } // namespace
 
+bool startsAsPlainDatabase(QByteArrayView bytes)
+{
+    return bytes.size() >= qsizetype(kMagic.size())
+           && std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) == 0;
+}
+
 bool isSafeFileName(const Text &name)
 {
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/')

@@ -53,6 +53,9 @@ protected:
 LoadResult LoadDatabase(Database &db, const QString &fileName, LoadParts parts, UserPrompt &prompt,
                         Progress &progress, MergeWatcher *watcher = nullptr);
 
+// Whether bytes begin as a database file outside the strong container does: with its magic.
+bool startsAsPlainDatabase(QByteArrayView bytes);
+
 // Whether an included file's name from a file may be used as the name of its file beside an
 // exported page: not empty, not "." or "..", no "/", "\" or NUL.
 bool isSafeFileName(const Text &name);

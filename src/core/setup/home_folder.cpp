@@ -1,6 +1,7 @@
 #include "setup/home_folder.h"
 
 #include "database/default_database.h"
+#include "database/file_format.h"
 #include "support/error.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ QByteArray startingTemplates(const QString &programFolder)
     if (installed.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = installed.readAll();
         // A plain database file's first bytes: a broken package file does not become templates.
-        if (bytes.startsWith(QByteArrayView("\xBD\x94\x94\xF1", 4)))
+        if (startsAsPlainDatabase(bytes))
             return bytes;
     }
     return DefaultDatabaseBytes();
