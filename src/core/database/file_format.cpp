@@ -1,6 +1,7 @@
 #include "database/file_format.h"
 
 #include "database/cipher.h"
+#include "database/free_name.h"
 #include "database/included_file_copies.h"
 #include "database/save_failure.h"
 #include "database/value_reader.h"
@@ -710,24 +711,13 @@ private:
         if (answer == UserPrompt::Answer::Yes) {
             replaceBytes(record, std::move(bytes));
         } else if (answer == UserPrompt::Answer::KeepBoth) {
-            const Text kept = freeIncludedFileName(record->Name);
+            const Text kept = freeName(record->Name, NumberPlace::BeforeExtension,
+                                       [this](const Text &name) { return m_includedFiles.contains(name); });
             m_db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{kept, std::move(bytes)}));
             m_includedFiles.insert(kept, m_db.IncludedFiles.back().get());
             // A file of that name later in this load is a clash, not a silent replacement.
             m_namesBefore.insert(kept);
             m_keptBeside.insert(record->Name, kept);
-        }
-    }
-
-    // "bild (2).png", "bild (3).png", ...: the first name no included file has.
-    Text freeIncludedFileName(const Text &name) const
-    {
-        const qsizetype dot = name.lastIndexOf('.');
-        const qsizetype split = dot > 0 ? dot : name.size();
-        for (int n = 2;; ++n) {
-            const Text candidate = name.left(split) + " (" + Text::number(n) + ")" + name.mid(split);
-            if (!m_includedFiles.contains(candidate))
-                return candidate;
         }
     }
 
