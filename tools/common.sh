@@ -4,7 +4,7 @@ LEXORA_PACKAGES="build-essential cmake pkg-config ninja-build qt6-base-dev qt6-b
  qt6-webengine-dev qt6-translations-l10n libgumbo-dev libzip-dev libsodium-dev libssl-dev libmimalloc-dev libgtest-dev
  libgmock-dev xvfb xauth fonts-dejavu-core clang libfuzzer-14-dev imagemagick zip
  unzip qt6-svg-dev shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl xdotool
- scdoc appstream libmd4c-dev libmd4c-html0-dev"
+ scdoc appstream libmd4c-dev libmd4c-html0-dev libsqlite3-dev"
 
 lexora_install_packages() {
     local missing=()
