@@ -2,6 +2,7 @@
 
 #include "exchange/cherrytree_xml.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -46,8 +47,10 @@ class CtbReader {
 public:
     explicit CtbReader(const QString &file) : m_file(file)
     {
+        // An absolute path, so that no name is read as a "file:" URI.
+        const QByteArray path = QFileInfo(file).absoluteFilePath().toUtf8();
         sqlite3 *db = nullptr;
-        const int rc = sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         m_db.reset(db);
         if (rc != SQLITE_OK)
             fail();
