@@ -64,7 +64,7 @@ public:
     {
         const QFileInfo info(m_given);
         if (!info.isDir())
-            refuse(QStringLiteral("Der Ordner %1 wurde nicht gefunden.").arg(shown(m_given)));
+            refuse(QStringLiteral("Er wurde nicht gefunden."));
         m_root = info.canonicalFilePath();
         PlannedFolder root{m_root, folderName(info), {}, {}};
         plan(root, 0);
@@ -82,7 +82,7 @@ private:
     [[noreturn]] void refuse(const QString &why) const
     {
         throw Error(Error::Kind::NotADatabase,
-                    why + QStringLiteral(" Der Ordner %1 wird nicht importiert.").arg(shown(m_given)));
+                    QStringLiteral("Der Ordner %1 wird nicht importiert. ").arg(shown(m_given)) + why);
     }
 
     static QString shown(const QString &path) { return quoted(QDir::toNativeSeparators(path)); }
