@@ -1,5 +1,6 @@
-// lexora-cli import TARGET SOURCE... --parts html,css,new,existing,files [--output OUT]: merges
-// other databases into TARGET and saves the result to TARGET or OUT.
+// lexora-cli import TARGET SOURCE... --parts html,css,new,existing,files [--from lxd|markdown]
+// [--output OUT]: merges other databases, or folders of Markdown files, into TARGET and saves
+// the result to TARGET or OUT.
 #include "cli_document.h"
 #include "verbs.h"
 
@@ -36,31 +37,58 @@ LoadParts parseParts(const QString &text)
     return importLoadParts(checked);
 }
 
+ImportSource parseSource(const QString &text)
+{
+    if (text.isEmpty() || text == QLatin1String("lxd"))
+        return ImportSource::Database;
+    if (text == QLatin1String("markdown"))
+        return ImportSource::MarkdownFolder;
+    throw Error(Error::Kind::InvalidInput,
+                QStringLiteral("Unbekannte Quellart \"%1\" in --from; erlaubt sind lxd und markdown.")
+                    .arg(text));
+}
+
+// The sources in the order given, each once; database files without the extension ".lxd" only
+// when the user agrees, as in the import window.
+QStringList sourceList(const QStringList &paths, ImportSource source, UserPrompt &prompt)
+{
+    if (source == ImportSource::Database) {
+        ImportFileList files;
+        files.AddImportFiles(paths, prompt);
+        return files.files();
+    }
+    QStringList folders;
+    for (const QString &path : paths)
+        if (!folders.contains(path))
+            folders.append(path);
+    return folders;
+}
+
 int runImport(const QStringList &arguments)
 {
     QStringList args = arguments;
     const DocumentOptions documentOptions = takeDocumentOptions(args);
     const LoadParts parts = parseParts(takeOption(args, QStringLiteral("--parts")));
+    const ImportSource source = parseSource(takeOption(args, QStringLiteral("--from")));
     const QString output = takeOption(args, QStringLiteral("--output"));
     if (args.size() < 2) {
         std::fprintf(stderr, "Aufruf: lexora-cli import ZIEL QUELLE... --parts "
-                             "html,css,new,existing,files [--output AUSGABE] "
-                             "[--password-file DATEI]\n");
+                             "html,css,new,existing,files [--from lxd|markdown] "
+                             "[--output AUSGABE] [--password-file DATEI]\n");
         return 2;
     }
 
     CliDocument opened(documentOptions);
     opened.open(args.at(0));
-    ImportFileList files;
-    files.AddImportFiles(args.mid(1), opened.prompt());
+    const QStringList sources = sourceList(args.mid(1), source, opened.prompt());
     // A damaged source throws: nothing is saved, so TARGET stays as it was.
     opened.document().setSortCriteria(DefaultSortCriteria());
-    const ImportResult result = opened.document().importDatabases(files.files(), parts);
+    const ImportResult result = opened.document().importDatabases(sources, parts, source);
     if (result.inputError)
         throw Error(Error::Kind::InvalidInput, result.inputError->message);
     // The final message has named the refused sources. When none was imported there is nothing
     // to save; when some were, the others are saved, but the status still tells of the failure.
-    if (result.refused.size() == files.files().size())
+    if (result.refused.size() == sources.size())
         return 1;
     opened.save(output.isEmpty() ? args.at(0) : output);
     return result.refused.isEmpty() ? 0 : 1;
@@ -69,8 +97,8 @@ int runImport(const QStringList &arguments)
 } // namespace
 
 LEXORA_CLI_VERB("import",
-                "TARGET SOURCE... --parts html,css,new,existing,files [--output OUT] "
-                "[--password-file FILE]",
+                "TARGET SOURCE... --parts html,css,new,existing,files [--from lxd|markdown] "
+                "[--output OUT] [--password-file FILE]",
                 runImport)
 
 } // namespace lexora::cli

@@ -12,6 +12,7 @@ _lexora_cli()
         --autoformat) COMPREPLY=($(compgen -W "on off" -- "$cur")); return ;;
         --places) COMPREPLY=($(compgen -W "keys names codes texts keys,names,codes,texts" -- "$cur")); return ;;
         --parts) COMPREPLY=($(compgen -W "html,css,new,existing,files" -- "$cur")); return ;;
+        --from) COMPREPLY=($(compgen -W "lxd markdown" -- "$cur")); return ;;
         --files-dir) COMPREPLY=($(compgen -d -- "$cur")); return ;;
         --password-file|--output) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     esac
@@ -19,7 +20,7 @@ _lexora_cli()
     case ${COMP_WORDS[1]} in
         dump) options="--sort --password-file" ;;
         export-html) options="--title --font --size --password-file" ;;
-        import) options="--parts --output --password-file" ;;
+        import) options="--parts --from --output --password-file" ;;
         render|text) options="--files-dir --password-file" ;;
         resave) options="--encrypt --password-file" ;;
         search) options="--any --whole-words --exact-case --places --scope --no-recursive --created

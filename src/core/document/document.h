@@ -211,10 +211,11 @@ public:
     // (empty: an unnamed one), with the changes it holds still to be saved. As open.
     OpenResult recover(const QString &copy, const QString &fileName);
 
-    // Import: merges the files into the database (see ImportDatabases); the tree is sorted by the
-    // document's criteria, the encryption stays. Returns the input error when nothing was
-    // imported, and the files that were refused.
-    ImportResult importDatabases(const QStringList &files, LoadParts parts);
+    // Import: merges the files, or folders, of source into the database (see ImportDatabases);
+    // the tree is sorted by the document's criteria, the encryption stays. Returns the input
+    // error when nothing was imported, and the sources that were refused.
+    ImportResult importDatabases(const QStringList &files, LoadParts parts,
+                                 ImportSource source = ImportSource::Database);
 
     // The database the program starts with.
     struct StartFiles {

@@ -366,9 +366,13 @@ private:
     int m_partsBeforeFile = 0;
 };
 
-ImportResult Document::importDatabases(const QStringList &files, LoadParts parts)
+ImportResult Document::importDatabases(const QStringList &files, LoadParts parts,
+                                       ImportSource source)
 {
-    const auto stepName = [](qsizetype count) {
+    const auto stepName = [source](qsizetype count) {
+        if (source == ImportSource::MarkdownFolder)
+            return count == 1 ? QStringLiteral("Import von 1 Markdown-Ordner")
+                              : QStringLiteral("Import von %1 Markdown-Ordnern").arg(count);
         return count == 1 ? QStringLiteral("Import von 1 Datenbank")
                           : QStringLiteral("Import von %1 Datenbanken").arg(count);
     };
@@ -389,7 +393,7 @@ ImportResult Document::importDatabases(const QStringList &files, LoadParts parts
         }
     } merged{*this, watcher};
     ImportResult result = ImportDatabases(m_db, files, parts, m_sortCriteria, m_prompt, m_progress,
-                                          &watcher);
+                                          &watcher, source);
     recording.step().setName(stepName(files.size() - result.refused.size()));
     return result;
 }

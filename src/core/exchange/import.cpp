@@ -1,6 +1,8 @@
 #include "exchange/import.h"
 
 #include "database/win1252.h"
+#include "exchange/converted_import.h"
+#include "exchange/markdown_folder.h"
 #include "sorting/tree_sort.h"
 #include "support/error.h"
 #include "support/failure_report.h"
@@ -139,32 +141,60 @@ void sortImported(Database &db, LoadParts parts, const SortCriteria &criteria)
         SortByName(db.IncludedFiles);
 }
 
+LoadResult ImportSourceInto(Database &db, ImportSource source, const QString &path, LoadParts parts,
+                            UserPrompt &prompt, Progress &progress, MergeWatcher *watcher)
+{
+    if (source == ImportSource::Database)
+        return ImportDatabase(db, path, parts, prompt, progress, watcher);
+    MarkdownFolder folder = ReadMarkdownFolder(path, progress);
+    if (!folder.notes.isEmpty())
+        prompt.message(UserPrompt::Icon::Warning, QStringLiteral("Hinweise zum Import"),
+                       QStringLiteral("Aus dem Ordner %1 wurde nicht alles übernommen:\r\n")
+                               .arg(QDir::toNativeSeparators(path))
+                           + folder.notes.join(QStringLiteral("\r\n")));
+    return ImportConverted(db, std::move(folder.db), parts, prompt, progress, watcher);
+}
+
 namespace {
 
-// The final message of an import; refused is never all of files.
-void reportImported(UserPrompt &prompt, const QStringList &files, const QStringList &refused)
+// The words of the final message for the kind of source.
+struct ImportedTexts {
+    const char16_t *none;
+    const char16_t *all;
+};
+ImportedTexts importedTexts(ImportSource source)
 {
+    if (source == ImportSource::MarkdownFolder)
+        return {u"Es wurde kein Ordner importiert.", u"Die Ordner wurden importiert."};
+    return {u"Es wurde keine Datenbank importiert.", u"Die Datenbanken wurden importiert."};
+}
+
+// The final message of an import; refused is never all of files.
+void reportImported(UserPrompt &prompt, ImportSource source, const QStringList &files,
+                    const QStringList &refused)
+{
+    const ImportedTexts texts = importedTexts(source);
     QString notImported;
     for (const QString &file : refused)
         notImported += QStringLiteral("\r\n") + QDir::toNativeSeparators(file);
     if (refused.size() == files.size())
         prompt.message(UserPrompt::Icon::Error, QStringLiteral("Vorgang fehlgeschlagen"),
-                       QStringLiteral("Es wurde keine Datenbank importiert. Nicht importiert "
-                                      "wurden:") + notImported);
+                       QString::fromUtf16(texts.none) + QStringLiteral(" Nicht importiert wurden:")
+                           + notImported);
     else if (refused.isEmpty())
         prompt.message(UserPrompt::Icon::Information, QStringLiteral("Vorgang abgeschlossen"),
-                       QStringLiteral("Die Datenbanken wurden importiert."));
+                       QString::fromUtf16(texts.all));
     else
         prompt.message(UserPrompt::Icon::Warning, QStringLiteral("Vorgang abgeschlossen"),
-                       QStringLiteral("Die Datenbanken wurden importiert. Nicht importiert "
-                                      "wurden:") + notImported);
+                       QString::fromUtf16(texts.all) + QStringLiteral(" Nicht importiert wurden:")
+                           + notImported);
 }
 
 } // namespace
 
 ImportResult ImportDatabases(Database &db, const QStringList &files, LoadParts parts,
                              const SortCriteria &criteria, UserPrompt &prompt, Progress &progress,
-                             ImportWatcher *watcher)
+                             ImportWatcher *watcher, ImportSource source)
 {
     if (std::optional<ImportInputError> inputError = checkImportInput(files, parts))
         return {std::move(inputError), {}};
@@ -176,7 +206,7 @@ ImportResult ImportDatabases(Database &db, const QStringList &files, LoadParts p
         if (watcher)
             watcher->fileBegins();
         try {
-            if (ImportDatabase(db, file, parts, prompt, progress, watcher) == LoadResult::Read)
+            if (ImportSourceInto(db, source, file, parts, prompt, progress, watcher) == LoadResult::Read)
                 continue;
         } catch (const Error &e) {
             // A refused file is told and the next one follows; any other failure ends the import.
@@ -197,7 +227,7 @@ ImportResult ImportDatabases(Database &db, const QStringList &files, LoadParts p
     } else {
         db.DatabaseModified = wasModified;
     }
-    reportImported(prompt, files, result.refused);
+    reportImported(prompt, source, files, result.refused);
     return result;
 }
 

@@ -90,6 +90,15 @@ LoadResult ImportDatabase(Database &db, const QString &file, LoadParts parts, Us
 // criteria when new entries were imported.
 void sortImported(Database &db, LoadParts parts, const SortCriteria &criteria);
 
+// What the sources of an import are: databases of this program, or folders of Markdown files
+// (ReadMarkdownFolder), each merged as a database would be.
+enum class ImportSource { Database, MarkdownFolder };
+
+// Merges one source of that kind into db as ImportDatabase merges a file; the notes of a
+// converted source are told through prompt before its merge.
+LoadResult ImportSourceInto(Database &db, ImportSource source, const QString &path, LoadParts parts,
+                            UserPrompt &prompt, Progress &progress, MergeWatcher *watcher = nullptr);
+
 // What an import did: nothing, for an input error, or every file but the refused ones.
 struct ImportResult {
     std::optional<ImportInputError> inputError;
@@ -110,7 +119,8 @@ protected:
 };
 
 // The import of the import window and lexora-cli: checks the input (an input error is returned,
-// with nothing imported and nothing shown), then imports the files in list order (ImportDatabase).
+// with nothing imported and nothing shown), then imports the files, or the folders, of source
+// in list order (ImportSourceInto).
 // Each refused file is reported through prompt as it is met and the next file follows; at the
 // end the imported parts are sorted, DatabaseModified is set and the final message names the
 // files that were not imported. When every file was refused, nothing is sorted and
@@ -119,6 +129,7 @@ protected:
 // DatabaseModified is set, since db now differs from its file.
 ImportResult ImportDatabases(Database &db, const QStringList &files, LoadParts parts,
                              const SortCriteria &criteria, UserPrompt &prompt, Progress &progress,
-                             ImportWatcher *watcher = nullptr);
+                             ImportWatcher *watcher = nullptr,
+                             ImportSource source = ImportSource::Database);
 
 } // namespace lexora
