@@ -4,8 +4,6 @@
 #include "render/item_link.h"
 #include "support/error.h"
 
-#include <QUrl>
-
 #include <algorithm>
 #include <cctype>
 
