@@ -120,6 +120,10 @@ TEST_F(DocumentUndoTest, EveryKindOfChangeIsTakenBackAndDoneAgainExactly)
         bool marksModified = true; // a sort and the encryption setting alone do not
     };
     const QString importFile = writeImportSource(dir.path());
+    const QString markdownFolder = dir.path() + QStringLiteral("/Notizen");
+    QDir().mkpath(markdownFolder);
+    writeFileBytes(markdownFolder + QStringLiteral("/Seite.md"), "# Seite\n\n![b](b.png)\n");
+    writeFileBytes(markdownFolder + QStringLiteral("/b.png"), "Bild");
     const Case cases[] = {
         {"Neuer Schlüssel", [&] { doc->newKey(node("Schlüssel")); }},
         {"Neuer Eintrag", [&] { doc->newItem(nullptr); }},
@@ -178,6 +182,13 @@ TEST_F(DocumentUndoTest, EveryKindOfChangeIsTakenBackAndDoneAgainExactly)
              doc->importDatabases({importFile}, ImportableParts);
              ASSERT_NE(file("bild (2).png"), nullptr);
              ASSERT_EQ(node("A oben")->item()->Code, "oben %file%bild (2).png>");
+         }},
+        // A folder of Markdown files: its key, its item and its picture are one step.
+        {"Import von 1 Markdown-Ordner",
+         [&] {
+             doc->importDatabases({markdownFolder}, ImportableParts, ImportSource::MarkdownFolder);
+             ASSERT_NE(node("Notizen\\Seite"), nullptr);
+             ASSERT_NE(file("b.png"), nullptr);
          }},
     };
     for (const Case &c : cases) {
