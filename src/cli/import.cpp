@@ -1,6 +1,6 @@
-// lexora-cli import TARGET SOURCE... --parts html,css,new,existing,files [--from lxd|markdown]
-// [--output OUT]: merges other databases, or folders of Markdown files, into TARGET and saves
-// the result to TARGET or OUT.
+// lexora-cli import TARGET SOURCE... --parts html,css,new,existing,files
+// [--from lxd|markdown|cherrytree] [--output OUT]: merges other databases, folders of Markdown
+// files or CherryTree files into TARGET and saves the result to TARGET or OUT.
 #include "cli_document.h"
 #include "verbs.h"
 
@@ -43,8 +43,11 @@ ImportSource parseSource(const QString &text)
         return ImportSource::Database;
     if (text == QLatin1String("markdown"))
         return ImportSource::MarkdownFolder;
+    if (text == QLatin1String("cherrytree"))
+        return ImportSource::CherryTree;
     throw Error(Error::Kind::InvalidInput,
-                QStringLiteral("Unbekannte Quellart \"%1\" in --from; erlaubt sind lxd und markdown.")
+                QStringLiteral("Unbekannte Quellart \"%1\" in --from; erlaubt sind lxd, markdown und "
+                               "cherrytree.")
                     .arg(text));
 }
 
@@ -57,11 +60,11 @@ QStringList sourceList(const QStringList &paths, ImportSource source, UserPrompt
         files.AddImportFiles(paths, prompt);
         return files.files();
     }
-    QStringList folders;
+    QStringList unique;
     for (const QString &path : paths)
-        if (!folders.contains(path))
-            folders.append(path);
-    return folders;
+        if (!unique.contains(path))
+            unique.append(path);
+    return unique;
 }
 
 int runImport(const QStringList &arguments)
@@ -73,7 +76,7 @@ int runImport(const QStringList &arguments)
     const QString output = takeOption(args, QStringLiteral("--output"));
     if (args.size() < 2) {
         std::fprintf(stderr, "Aufruf: lexora-cli import ZIEL QUELLE... --parts "
-                             "html,css,new,existing,files [--from lxd|markdown] "
+                             "html,css,new,existing,files [--from lxd|markdown|cherrytree] "
                              "[--output AUSGABE] [--password-file DATEI]\n");
         return 2;
     }
@@ -97,7 +100,7 @@ int runImport(const QStringList &arguments)
 } // namespace
 
 LEXORA_CLI_VERB("import",
-                "TARGET SOURCE... --parts html,css,new,existing,files [--from lxd|markdown] "
+                "TARGET SOURCE... --parts html,css,new,existing,files [--from lxd|markdown|cherrytree] "
                 "[--output OUT] [--password-file FILE]",
                 runImport)
 

@@ -4,7 +4,9 @@
 #include "database/node_path.h"
 #include "database/win1252.h"
 #include "exchange/cherrytree_tree.h"
+#include "exchange/import.h"
 #include "support/database_fixtures.h"
+#include "support/run_cli.h"
 #include "support/scripted_prompt.h"
 
 #include <QDate>
@@ -297,6 +299,54 @@ TEST_F(CherryTreeImport, ImportedDatabaseSurvivesSaveAndLoadByteForByte)
     EXPECT_EQ(describeDatabase(loaded), describeDatabase(*imported));
     SaveDatabase(loaded, second, false, progress);
     EXPECT_EQ(readFileBytes(second), readFileBytes(first));
+}
+
+TEST_F(CherryTreeImport, ImportMergesFilesTellsTheNotesAndLeavesTheDatabaseAsItWasForARefusedFile)
+{
+    const QString broken = write(QStringLiteral("kaputt.ctd"), ctd("<node name=\"a\">"));
+    const QString good = write(QStringLiteral("gut.ctd"),
+                               ctd(node("Seite", 1, R"~(<rich_text>ab</rich_text><encoded_png char_offset="1" anchor="x"/>)~")));
+    Database db;
+    test::buildVariedDatabase(db);
+    const std::string before = describeDatabase(db);
+    test::ScriptedPrompt prompt;
+    NoProgress progress;
+    const ImportResult refusedOnly = ImportDatabases(db, {broken}, lpNewEntries | lpIncludedFiles, {}, prompt,
+                                                     progress, nullptr, ImportSource::CherryTree);
+    EXPECT_EQ(refusedOnly.refused, QStringList{broken});
+    EXPECT_EQ(describeDatabase(db), before);
+    EXPECT_TRUE(prompt.messages().last().startsWith(QStringLiteral("Es wurde keine CherryTree-Datei importiert.")));
+
+    const ImportResult result = ImportDatabases(db, {broken, good}, lpNewEntries | lpIncludedFiles, {}, prompt,
+                                                progress, nullptr, ImportSource::CherryTree);
+    EXPECT_EQ(result.refused, QStringList{broken});
+    const Node *page = FindNodeByPath(db, "gut\\Seite");
+    ASSERT_TRUE(page && page->isItem());
+    EXPECT_EQ(page->item()->Code, "ab");
+    EXPECT_EQ(page->item()->HTMLTemplate, db.DefaultHTMLTemplate);
+    EXPECT_EQ(prompt.messages().filter(QStringLiteral("»Seite«: Der Anker »x« wurde weggelassen.")).size(), 1)
+        << prompt.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(prompt.messages().last().startsWith(
+        QStringLiteral("Die CherryTree-Dateien wurden importiert. Nicht importiert wurden:")));
+}
+
+TEST_F(CherryTreeImport, CliImportsAFile)
+{
+    const QString source = write(QStringLiteral("quelle.ctd"), ctd(node("Seite", 1, "<rich_text>Hallo</rich_text>")));
+    Database empty;
+    NoProgress progress;
+    const QString target = m_dir.filePath(QStringLiteral("ziel.lxd"));
+    SaveDatabase(empty, target, false, progress);
+    const test::CliRun run = test::runCli({QStringLiteral("import"), target, source, QStringLiteral("--parts"),
+                                           QStringLiteral("new,files"), QStringLiteral("--from"),
+                                           QStringLiteral("cherrytree")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    Database db;
+    test::ScriptedPrompt prompt;
+    ASSERT_EQ(LoadDatabase(db, target, lpAll, prompt, progress), LoadResult::Read);
+    const Node *page = FindNodeByPath(db, "quelle\\Seite");
+    ASSERT_TRUE(page && page->isItem());
+    EXPECT_EQ(page->item()->Code, "Hallo");
 }
 
 // A source that must be refused, and what the refusal says besides the file's name.

@@ -12,7 +12,7 @@ _lexora_cli()
         --autoformat) COMPREPLY=($(compgen -W "on off" -- "$cur")); return ;;
         --places) COMPREPLY=($(compgen -W "keys names codes texts keys,names,codes,texts" -- "$cur")); return ;;
         --parts) COMPREPLY=($(compgen -W "html,css,new,existing,files" -- "$cur")); return ;;
-        --from) COMPREPLY=($(compgen -W "lxd markdown" -- "$cur")); return ;;
+        --from) COMPREPLY=($(compgen -W "lxd markdown cherrytree" -- "$cur")); return ;;
         --files-dir) COMPREPLY=($(compgen -d -- "$cur")); return ;;
         --password-file|--output) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     esac

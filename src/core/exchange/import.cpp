@@ -1,6 +1,7 @@
 #include "exchange/import.h"
 
 #include "database/win1252.h"
+#include "exchange/cherrytree_import.h"
 #include "exchange/converted_import.h"
 #include "exchange/markdown_folder.h"
 #include "sorting/tree_sort.h"
@@ -146,13 +147,26 @@ LoadResult ImportSourceInto(Database &db, ImportSource source, const QString &pa
 {
     if (source == ImportSource::Database)
         return ImportDatabase(db, path, parts, prompt, progress, watcher);
-    MarkdownFolder folder = ReadMarkdownFolder(path, progress);
-    if (!folder.notes.isEmpty())
+    std::unique_ptr<Database> converted;
+    QStringList notes;
+    QString from;
+    if (source == ImportSource::CherryTree) {
+        CherryTreeFile file = ReadCherryTreeFile(path, progress);
+        converted = std::move(file.db);
+        notes = std::move(file.notes);
+        from = QStringLiteral("Aus der Datei %1");
+    } else {
+        MarkdownFolder folder = ReadMarkdownFolder(path, progress);
+        converted = std::move(folder.db);
+        notes = std::move(folder.notes);
+        from = QStringLiteral("Aus dem Ordner %1");
+    }
+    if (!notes.isEmpty())
         prompt.message(UserPrompt::Icon::Warning, QStringLiteral("Hinweise zum Import"),
-                       QStringLiteral("Aus dem Ordner %1 wurde nicht alles übernommen:\r\n")
-                               .arg(QDir::toNativeSeparators(path))
-                           + folder.notes.join(QStringLiteral("\r\n")));
-    return ImportConverted(db, std::move(folder.db), parts, prompt, progress, watcher);
+                       from.arg(QDir::toNativeSeparators(path))
+                           + QStringLiteral(" wurde nicht alles übernommen:\r\n")
+                           + notes.join(QStringLiteral("\r\n")));
+    return ImportConverted(db, std::move(converted), parts, prompt, progress, watcher);
 }
 
 namespace {
@@ -164,8 +178,14 @@ struct ImportedTexts {
 };
 ImportedTexts importedTexts(ImportSource source)
 {
-    if (source == ImportSource::MarkdownFolder)
+    switch (source) {
+    case ImportSource::MarkdownFolder:
         return {u"Es wurde kein Ordner importiert.", u"Die Ordner wurden importiert."};
+    case ImportSource::CherryTree:
+        return {u"Es wurde keine CherryTree-Datei importiert.", u"Die CherryTree-Dateien wurden importiert."};
+    case ImportSource::Database:
+        break;
+    }
     return {u"Es wurde keine Datenbank importiert.", u"Die Datenbanken wurden importiert."};
 }
 

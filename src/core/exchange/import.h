@@ -90,9 +90,10 @@ LoadResult ImportDatabase(Database &db, const QString &file, LoadParts parts, Us
 // criteria when new entries were imported.
 void sortImported(Database &db, LoadParts parts, const SortCriteria &criteria);
 
-// What the sources of an import are: databases of this program, or folders of Markdown files
-// (ReadMarkdownFolder), each merged as a database would be.
-enum class ImportSource { Database, MarkdownFolder };
+// What the sources of an import are: databases of this program, folders of Markdown files
+// (ReadMarkdownFolder) or CherryTree files (ReadCherryTreeFile), each merged as a database would
+// be.
+enum class ImportSource { Database, MarkdownFolder, CherryTree };
 
 // Merges one source of that kind into db as ImportDatabase merges a file; the notes of a
 // converted source are told through prompt before its merge.
