@@ -150,19 +150,22 @@ private:
         return embedded;
     }
 
-    // The decoded text of the current element; its size is bounded by the file's.
+    // The decoded text of the current element. The text is let go before the decoding, which
+    // works in place: a blob never takes more than three times its size in the file.
     QByteArray base64()
     {
-        const QString encoded = text();
         QByteArray ascii;
-        ascii.reserve(encoded.size());
-        for (QChar c : encoded) {
-            if (c.unicode() >= 0x80)
-                fail(QStringLiteral("Ein Bild oder eine Datei ist nicht Base64-kodiert."));
-            if (!c.isSpace())
-                ascii.append(char(c.unicode()));
+        {
+            const QString encoded = text();
+            ascii.reserve(encoded.size());
+            for (QChar c : encoded) {
+                if (c.unicode() >= 0x80)
+                    fail(QStringLiteral("Ein Bild oder eine Datei ist nicht Base64-kodiert."));
+                if (!c.isSpace())
+                    ascii.append(char(c.unicode()));
+            }
         }
-        auto decoded = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded = QByteArray::fromBase64Encoding(std::move(ascii), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             fail(QStringLiteral("Ein Bild oder eine Datei ist nicht Base64-kodiert."));
         return std::move(decoded.decoded);
