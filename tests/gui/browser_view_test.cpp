@@ -150,6 +150,26 @@ TEST_F(BrowserViewTest, LinksToTheWebLeaveTheDisplay)
     EXPECT_EQ(js("document.getElementById('unten').innerText").toString(), "x");
 }
 
+TEST_F(BrowserViewTest, LinksToItemsAreToldByNameAndLeaveThePageAsItIs)
+{
+    QList<QUrl> opened;
+    view.setExternalLinkHandler([&](const QUrl &url) { opened.append(url); });
+    QSignalSpy items(&view, &BrowserView::itemLinkClicked);
+    show("<style>a{display:block}</style>"
+         "<a id=a href=\"lexora-item:Gr%C3%B6%C3%9Fe%20%3E%20%22x%22\">Eins</a>"
+         "<a id=b target=_blank href=\"lexora-item:Zwei\">Zwei</a>"
+         "<p id=p>bleibt</p>");
+    click("a");
+    click("b");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return items.size() >= 2; }, 5000));
+    QTest::qWait(100);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0][0].toByteArray(), QByteArray("Gr\xF6\xDF" "e > \"x\""));
+    EXPECT_EQ(items[1][0].toByteArray(), QByteArray("Zwei"));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(js("document.getElementById('p').innerText").toString(), "bleibt");
+}
+
 TEST_F(BrowserViewTest, RuleLinesTakeTheirTextColour)
 {
     show("<html><head><style>hr.head {color:red} hr.own {color:red; border-color:green}</style>"

@@ -306,3 +306,22 @@ TEST_F(ItemWindowTest, HintsGoToTheStatusBarOfTheActiveWindow)
     QCoreApplication::sendEvent(w->ToolBar->findChild<QToolButton *>(QStringLiteral("ToolButton_Tag")), &tagHint);
     EXPECT_EQ(status->currentMessage(), QStringLiteral("Neuen Eintrag erstellen"));
 }
+
+TEST_F(ItemWindowTest, LinksToOtherItemsShowThemInTheMainWindow)
+{
+    Node *key = addKey(nullptr, "Projekt");
+    Node *own = addItem(key, "Projekt", "eigener Text");
+    Node *source = addItem(nullptr, "Quelle", "<a href=\"lexora-item:Projekt\">Projekt</a>");
+    ItemWindow *opened = open(source);
+    ASSERT_NE(opened, nullptr);
+    // From the item window and from the main window's display alike.
+    for (BrowserView *browser : {opened->WebBrowser, window->browser()}) {
+        select({source});
+        Q_EMIT browser->itemLinkClicked("Projekt");
+        EXPECT_EQ(window->selectedNode(), own) << "the item, not the key of the same name";
+    }
+    EXPECT_TRUE(prompt.messages().isEmpty());
+    Q_EMIT window->browser()->itemLinkClicked(win1252::fromUnicode(u"Gelöscht"));
+    EXPECT_EQ(window->selectedNode(), own);
+    EXPECT_EQ(prompt.messages(), QStringList{QStringLiteral("Die Datenbank enthält keinen Eintrag „Gelöscht“.")});
+}

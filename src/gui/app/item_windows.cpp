@@ -1,5 +1,6 @@
 #include "app/item_windows.h"
 
+#include "browser/browser_view.h"
 #include "codefield/code_tool_bar.h"
 #include "itemwindow/item_window.h"
 #include "mainwindow/main_window.h"
@@ -73,6 +74,7 @@ ItemWindow *ItemWindows::ToolButton_NewWindowClick()
                                 node);
         window->addAction(m_hideMainForm);
         connect(window, &ItemWindow::closing, this, &ItemWindows::windowClosing);
+        connect(window->WebBrowser, &BrowserView::itemLinkClicked, this, &ItemWindows::itemLinkClicked);
         m_windows.append(window);
         m_mainWindow.command("ToolButton_HideMainWindow")->setEnabled(true);
     }

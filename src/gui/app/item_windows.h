@@ -45,6 +45,10 @@ public:
 
     QAction *Action_HideMainForm() const { return m_hideMainForm; }
 
+Q_SIGNALS:
+    // A link to another item was clicked on the page of an item window.
+    void itemLinkClicked(const QByteArray &name);
+
 private:
     QToolBar *copyEditorToolBar(QWidget *container);
     void windowClosing(ItemWindow *window);

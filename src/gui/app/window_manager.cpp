@@ -3,8 +3,10 @@
 #include "about/about_box.h"
 #include "app/file_commands.h"
 #include "app/item_windows.h"
+#include "browser/browser_view.h"
 #include "codefield/code_field_settings.h"
 #include "codefield/code_tool_bar.h"
+#include "database/win1252.h"
 #include "dialogs/progress_window.h"
 #include "document/auto_recovery.h"
 #include "document/document.h"
@@ -21,6 +23,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/tree_model.h"
 #include "mainwindow/tree_view.h"
+#include "render/item_link.h"
 #include "search/displayed_text_prefill.h"
 #include "search/search_engine.h"
 #include "search/search_window.h"
@@ -85,6 +88,7 @@ WindowManager::WindowManager(const QString &homeFolder, UserPrompt &prompt,
     m_itemWindows = std::make_unique<ItemWindows>(
         *m_document, *m_mainWindow, *m_codeFieldSettings, *m_codeMenus,
         [this]() -> const QToolBar & { return itemEditor().toolBar(); });
+    connect(m_itemWindows.get(), &ItemWindows::itemLinkClicked, this, &WindowManager::followItemLink);
     connectCommands();
 }
 
@@ -104,6 +108,20 @@ void WindowManager::connectMainWindow()
             [this](const QString &file) { m_fileCommands->OpenDatabase(file, false); });
     window.setCloseQuery([this] { return m_fileCommands->ConfirmSaveChanges(); });
     connect(&window, &MainWindow::firstShown, this, &WindowManager::start);
+    connect(window.browser(), &BrowserView::itemLinkClicked, this, &WindowManager::followItemLink);
+}
+
+void WindowManager::followItemLink(const QByteArray &name)
+{
+    const Node *item = findLinkedItem(m_document->database(), name);
+    if (!item) {
+        m_prompt.message(UserPrompt::Icon::Information, QStringLiteral("Lexora"),
+                         QStringLiteral("Die Datenbank enthält keinen Eintrag „%1“.")
+                             .arg(win1252::toUnicode(name)));
+        return;
+    }
+    m_mainWindow->selectNode(item);
+    m_mainWindow->ShowSelected();
 }
 
 void WindowManager::connectUpdates()

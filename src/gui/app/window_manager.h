@@ -118,6 +118,8 @@ private:
     void connectUpdates();
     AboutBox &aboutBox();
     void connectRequests();
+    // A clicked link to another item: the main window shows the first item of that name.
+    void followItemLink(const QByteArray &name);
     void connectCodeFields();
     // The main window's commands that other windows carry out: one table of names and handlers.
     void connectCommands();

@@ -1,5 +1,7 @@
 #include "browser/browser_page.h"
 
+#include "render/item_link.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -11,23 +13,21 @@ namespace {
 const QString kClipboardPrefix = QStringLiteral("\x01lexora-clipboard\x01");
 
 // Takes the first navigation of a window that a page opens (a link with a target, window.open)
-// and hands it to the link handler; the window itself is never shown.
+// and hands it to the opening page's link handlers; the window itself is never shown.
 class NewWindowCatcher : public QWebEnginePage {
 public:
-    NewWindowCatcher(QWebEngineProfile *profile, QObject *parent, BrowserPage::LinkHandler handler)
-        : QWebEnginePage(profile, parent), m_handler(std::move(handler)) {}
+    explicit NewWindowCatcher(BrowserPage *opener) : QWebEnginePage(opener->profile(), opener), m_opener(opener) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
     {
-        if (BrowserPage::isExternalLink(url) && m_handler)
-            m_handler(url);
+        m_opener->handOverLink(url);
         deleteLater();
         return false;
     }
 
 private:
-    BrowserPage::LinkHandler m_handler;
+    BrowserPage *m_opener;
 };
 
 } // namespace
@@ -45,23 +45,35 @@ bool BrowserPage::isExternalLink(const QUrl &url)
            || scheme == QLatin1String("news");
 }
 
+bool BrowserPage::handOverLink(const QUrl &url)
+{
+    if (isExternalLink(url)) {
+        if (m_linkHandler)
+            m_linkHandler(url);
+        return true;
+    }
+    if (const std::optional<Text> name = linkedItemName(url)) {
+        if (m_itemLinkHandler)
+            m_itemLinkHandler(*name);
+        return true;
+    }
+    return false;
+}
+
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     // The display shows what the program writes into it; going back or forward would show
     // another node's page beside the tree's selection, and a reload nothing new.
     if (type == NavigationTypeBackForward || type == NavigationTypeReload)
         return false;
-    if (type == NavigationTypeLinkClicked && isExternalLink(url)) {
-        if (m_linkHandler)
-            m_linkHandler(url);
+    if (type == NavigationTypeLinkClicked && handOverLink(url))
         return false;
-    }
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
 QWebEnginePage *BrowserPage::createWindow(WebWindowType)
 {
-    return new NewWindowCatcher(profile(), this, m_linkHandler);
+    return new NewWindowCatcher(this);
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message,

@@ -56,6 +56,7 @@ BrowserView::BrowserView(QWidget *parent) : QWebEngineView(parent)
 {
     auto *page = new BrowserPage(QWebEngineProfile::defaultProfile(), this);
     page->setExternalLinkHandler([](const QUrl &url) { QDesktopServices::openUrl(url); });
+    page->setItemLinkHandler([this](const Text &name) { Q_EMIT itemLinkClicked(name); });
     QWebEngineScript script;
     script.setName(QStringLiteral("lexora-page-support"));
     script.setSourceCode(pageSupportScript());

@@ -16,7 +16,8 @@ namespace lexora {
 //
 // Every page gets a small script that maps window.clipboardData.setData, which the default
 // templates call, to the system clipboard. Links to web pages and mail addresses open in the
-// user's web browser instead of inside the display. The display keeps no history and never goes
+// user's web browser instead of inside the display; a link to another item is told by
+// itemLinkClicked and never leaves the page. The display keeps no history and never goes
 // back, forward or reloads by itself; its context menu offers copying only.
 class BrowserView : public QWebEngineView {
     Q_OBJECT
@@ -41,6 +42,8 @@ public:
     void readPageHtml(std::function<void(const QString &)> done);
 
 Q_SIGNALS:
+    // A link to another item was clicked: the item's name (see itemLinkAddress).
+    void itemLinkClicked(const QByteArray &name);
     // A page was handed to the display (also one that it shows or loads already).
     void pageWritten();
     // A document has finished loading.
