@@ -5,6 +5,7 @@
 #include "codefield/code_field.h"
 #include "codefield/code_field_settings.h"
 #include "codefield/code_tool_bar.h"
+#include "database/node_path.h"
 #include "document/document.h"
 #include "editor/editor_preview.h"
 #include "editor/item_editor.h"
@@ -114,10 +115,11 @@ int main(int argc, char **argv)
     const QString file = home.path() + QStringLiteral("/editor.lxd");
     bench::writeItemDatabase(file, {}, 1, kCodeSize);
     document.open(file);
+    // The document hands out changeable nodes by path only.
     Node *item = nullptr;
-    for (Node *n : document.database().preorder())
+    for (const Node *n : document.database().preorder())
         if (n->isItem())
-            item = n;
+            item = document.findNode(NodePath(*n));
     if (!item) {
         std::printf("error: no item in the benchmark database\n");
         return 1;
