@@ -205,6 +205,63 @@ TEST(ImportFileList, TheExtensionIsTheEndOfTheFileNameAfterItsLastDot)
     }
 }
 
+TEST(ImportFileList, FoldersAndCherryTreeFilesAreSourcesOfTheirOwnKind)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Notizen.lxd")); // a folder, whatever its name
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString path;
+        ImportSource kind;
+    } cases[] = {
+        {folder, ImportSource::MarkdownFolder},
+        {dir.filePath(QStringLiteral("baum.ctd")), ImportSource::CherryTree},
+        {dir.filePath(QStringLiteral("Baum.CTB")), ImportSource::CherryTree},
+        {dir.filePath(QStringLiteral("baum.ctz")), ImportSource::Database}, // protected: refused later
+        {dir.filePath(QStringLiteral("wissen.lxd")), ImportSource::Database},
+        {dir.filePath(QStringLiteral("fehlt")), ImportSource::Database},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(importSourceOf(c.path), c.kind) << c.path.toStdString();
+
+    // None of the other programs' sources is asked about; the unknown extension still is.
+    ImportFileList list;
+    ScriptedPrompt prompt;
+    prompt.answer(UserPrompt::Answer::No);
+    list.AddImportFiles({cases[0].path, cases[1].path, cases[2].path, cases[3].path}, prompt);
+    EXPECT_EQ(list.files(), (QStringList{cases[2].path, cases[1].path, cases[0].path}));
+    EXPECT_EQ(prompt.shown().size(), 1);
+}
+
+TEST(ImportWords, TheKindAllSourcesShareOrSourcesInGeneral)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("md"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString tree = dir.filePath(QStringLiteral("a.ctd"));
+    const QString database = dir.filePath(QStringLiteral("a.lxd"));
+    const struct {
+        QStringList paths;
+        std::optional<ImportSource> source;
+        const char *imported;
+        const char *twoSteps;
+    } cases[] = {
+        {{database, database}, std::nullopt, "Die Datenbanken wurden importiert.", "Import von 2 Datenbanken"},
+        {{folder}, std::nullopt, "Die Ordner wurden importiert.", "Import von 2 Markdown-Ordnern"},
+        {{tree}, std::nullopt, "Die CherryTree-Dateien wurden importiert.", "Import von 2 CherryTree-Dateien"},
+        {{tree, folder, database}, std::nullopt, "Die Quellen wurden importiert.", "Import von 2 Quellen"},
+        // Named by the caller, as lexora-cli --from does, whatever the paths look like.
+        {{tree, folder}, ImportSource::Database, "Die Datenbanken wurden importiert.", "Import von 2 Datenbanken"},
+    };
+    for (const auto &c : cases) {
+        const ImportWords words = importWords(c.paths, c.source);
+        EXPECT_EQ(words.imported, QString::fromUtf8(c.imported));
+        EXPECT_EQ(words.step(2), QString::fromUtf8(c.twoSteps));
+    }
+    EXPECT_EQ(importWords({tree, database}, std::nullopt).noneImported, QStringLiteral("Es wurde nichts importiert."));
+    EXPECT_EQ(importWords({database}, std::nullopt).step(1), QStringLiteral("Import von 1 Datenbank"));
+}
+
 TEST(ImportElements, CheckedRowsGiveTheirLoadParts)
 {
     std::array<bool, ImportElements.size()> checked{};

@@ -4,6 +4,7 @@
 #include "support/gui_modal.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
 
@@ -36,7 +37,7 @@ TEST(FileDialogs, TheSaveDialogIsCaptionedByWhatItSaves)
     }
 }
 
-TEST(FileDialogs, TheImportsOpenDialogOffersAllFiles)
+TEST(FileDialogs, TheImportsOpenDialogOffersCherryTreeAndAllFiles)
 {
     QStringList filters;
     test::whenModal([&filters](QWidget *modal) {
@@ -46,7 +47,37 @@ TEST(FileDialogs, TheImportsOpenDialogOffersAllFiles)
     });
     QtFileDialogs dialogs;
     EXPECT_FALSE(dialogs.openDatabases(nullptr).has_value());
-    EXPECT_EQ(filters, (QStringList{QStringLiteral("Lexora (*.lxd)"), QStringLiteral("Alle Dateien (*)")}));
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Lexora (*.lxd)"), QStringLiteral("CherryTree (*.ctd *.ctb)"),
+                                    QStringLiteral("Alle Dateien (*)")}));
+}
+
+TEST(FileDialogs, TheMarkdownFolderDialogChoosesFoldersAndStartsInTheLastOne)
+{
+    QTemporaryDir dir;
+    const QString chosen = QDir(dir.path()).filePath(QStringLiteral("Notizen"));
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QString caption;
+    test::whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        mode = dialog->fileMode();
+        caption = dialog->windowTitle();
+        dialog->setDirectory(dir.path());
+        dialog->selectFile(chosen);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QtFileDialogs dialogs;
+    EXPECT_EQ(dialogs.openMarkdownFolder(nullptr), chosen);
+    EXPECT_EQ(mode, QFileDialog::Directory);
+    EXPECT_EQ(caption, QStringLiteral("Markdown-Ordner wählen"));
+    QString startedIn;
+    test::whenModal([&](QWidget *modal) {
+        startedIn = qobject_cast<QFileDialog *>(modal)->directory().absolutePath();
+        static_cast<QDialog *>(modal)->reject();
+    });
+    EXPECT_FALSE(dialogs.openMarkdownFolder(nullptr).has_value());
+    EXPECT_EQ(startedIn, chosen);
 }
 
 } // namespace

@@ -415,3 +415,63 @@ TEST_F(ImportWindowTest, ADamagedSourceIsNamedAndLeavesAConsistentDatabase)
     doc().sortTree();
     EXPECT_EQ(describeDatabase(reread->database()), describeDatabase(db()));
 }
+
+TEST_F(ImportWindowTest, OtherProgramsNotesJoinTheListAsTheyAreAndImportAsOneStep)
+{
+    // A folder of Markdown files, a CherryTree file and a database, as a user moving in has them.
+    const QString folder = sources.filePath(QStringLiteral("Notizen"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeFileBytes(folder + QStringLiteral("/Seite.md"), "# Titel\n\nSiehe [[Kuchen]].\n");
+    const QString tree = sources.filePath(QStringLiteral("Baum.CTD"));
+    writeFileBytes(tree, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cherrytree>\n"
+                         "<node name=\"Knoten\" unique_id=\"1\" prog_lang=\"custom-colors\">"
+                         "<rich_text>aus CherryTree</rich_text></node>\n</cherrytree>\n");
+    const QString database = source(QStringLiteral("d.lxd"), [](Database &db) {
+        appendItem(*db.topLevel().appendChild("Zeug"), "Z", "z");
+    });
+
+    dialogs.openMany.enqueue(QStringList{tree, database});
+    dialogs.folders.enqueue(folder);
+    whenModal([&](QWidget *modal) {
+        auto *form = qobject_cast<ImportWindow *>(modal);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->Button_AddFolder->text(), QStringLiteral("Ordner hinzufügen"));
+        QTest::mouseClick(form->Button_Add, Qt::LeftButton);
+        QTest::mouseClick(form->Button_AddFolder, Qt::LeftButton);
+        EXPECT_EQ(listed(*form), (QStringList{tree, database, folder}));
+        QTest::mouseClick(form->Button_Next, Qt::LeftButton);
+        QTest::mouseClick(form->Button_Import, Qt::LeftButton);
+        if (form->isVisible())
+            form->reject();
+    });
+    window->command("MenuItem_Import")->trigger();
+
+    // No question about the extensions: only the final message.
+    EXPECT_EQ(prompt.messages(), QStringList{QStringLiteral("Die Quellen wurden importiert.")});
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_EQ(childTitles(db(), nullptr), (QStringList{"Baum", "Notizen", "Rezepte", "Zeug"}));
+    EXPECT_EQ(doc().undoName(), QStringLiteral("Import von 3 Quellen"));
+
+    // The imported page shows in the display, and its wiki link leads to the item it names.
+    Node *page = doc().findNode("Notizen\\Seite");
+    ASSERT_NE(page, nullptr);
+    select({page});
+    window->ShowSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return runJavaScript(window->browser()->page(), QStringLiteral("document.body.innerText"))
+            .toString()
+            .contains(QStringLiteral("Titel"));
+    }, 15000));
+    // A click of the mouse on the link, as the user gives it.
+    const QVariantList at = runJavaScript(window->browser()->page(),
+                                          QStringLiteral("(function(){var r=document.querySelector('a')"
+                                                         ".getBoundingClientRect();return [r.left+r.width/2,"
+                                                         "r.top+r.height/2];})()"))
+                                .toList();
+    ASSERT_EQ(at.size(), 2) << runJavaScript(window->browser()->page(), QStringLiteral("document.body.innerHTML"))
+                                   .toString()
+                                   .toStdString();
+    QWidget *display = window->browser()->focusProxy() ? window->browser()->focusProxy() : window->browser();
+    QTest::mouseClick(display, Qt::LeftButton, {}, QPoint(int(at[0].toDouble()), int(at[1].toDouble())));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->selectedNode() == doc().findNode("Rezepte\\Kuchen"); }, 5000));
+}

@@ -125,6 +125,7 @@ public:
         const std::optional<QString> file = savedFile();
         return file ? std::optional<QStringList>(QStringList{*file}) : std::nullopt;
     }
+    std::optional<QString> openMarkdownFolder(QWidget *) override { return std::nullopt; }
     std::optional<QString> saveDatabase(QWidget *, const QString &) override
     {
         if (chance(m_random, 10))

@@ -151,6 +151,7 @@ TEST_F(WindowTexts, ButtonsLabelsAndGroupsSayWhatTheyAlwaysSaid)
         {"TForm8", "Button_OK", "OK", false},
         {"TForm9", "Label1", "Geben Sie die Datenbanken an, die importiert werden sollen.", false},
         {"TForm9", "Button_Add", "Hinzufügen", false},
+        {"TForm9", "Button_AddFolder", "Ordner hinzufügen", false},
         {"TForm9", "Button_Del", "Entfernen", false},
         {"TForm9", "Button_Next", "Weiter >", false},
         {"TForm9", "Label2", "Markieren Sie die zu importierenden Elemente.", false},

@@ -28,6 +28,15 @@ std::optional<QStringList> ScriptedFileDialogs::openDatabases(QWidget *)
     return openMany.dequeue();
 }
 
+std::optional<QString> ScriptedFileDialogs::openMarkdownFolder(QWidget *)
+{
+    if (folders.isEmpty()) {
+        ADD_FAILURE() << "unexpected folder dialog";
+        return std::nullopt;
+    }
+    return folders.dequeue();
+}
+
 std::optional<QString> ScriptedFileDialogs::saveDatabase(QWidget *, const QString &folder)
 {
     saveFolders.append(folder);

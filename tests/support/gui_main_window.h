@@ -27,12 +27,14 @@ class ScriptedFileDialogs : public FileDialogs {
 public:
     std::optional<QString> openDatabase(QWidget *) override;
     std::optional<QStringList> openDatabases(QWidget *) override;
+    std::optional<QString> openMarkdownFolder(QWidget *) override;
     std::optional<QString> saveDatabase(QWidget *, const QString &folder) override;
     QStringList openIncludedFiles(QWidget *) override;
     std::optional<QString> saveHtml(QWidget *, Overwrite overwrite) override;
 
     QQueue<std::optional<QString>> opens;
     QQueue<std::optional<QStringList>> openMany; // the open dialog with several files
+    QQueue<std::optional<QString>> folders;      // the Markdown folder dialog
     QQueue<std::optional<QString>> saves;
     QStringList saveFolders; // the folder each save dialog was asked to start in
     QQueue<QStringList> includedFiles;
@@ -41,7 +43,7 @@ public:
 
     bool allAnswersUsed() const
     {
-        return opens.isEmpty() && openMany.isEmpty() && saves.isEmpty() && htmlSaves.isEmpty()
+        return opens.isEmpty() && openMany.isEmpty() && folders.isEmpty() && saves.isEmpty() && htmlSaves.isEmpty()
                && includedFiles.isEmpty();
     }
 };

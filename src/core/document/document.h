@@ -211,11 +211,12 @@ public:
     // (empty: an unnamed one), with the changes it holds still to be saved. As open.
     OpenResult recover(const QString &copy, const QString &fileName);
 
-    // Import: merges the files, or folders, of source into the database (see ImportDatabases);
-    // the tree is sorted by the document's criteria, the encryption stays. Returns the input
-    // error when nothing was imported, and the sources that were refused.
+    // Import: merges the files and folders, each of source or of its own kind, into the database
+    // (see ImportDatabases) as one undo step; the tree is sorted by the document's criteria, the
+    // encryption stays. Returns the input error when nothing was imported, and the sources that
+    // were refused.
     ImportResult importDatabases(const QStringList &files, LoadParts parts,
-                                 ImportSource source = ImportSource::Database);
+                                 std::optional<ImportSource> source = std::nullopt);
 
     // The database the program starts with.
     struct StartFiles {
@@ -277,8 +278,7 @@ private:
     // added node and a sort) records into the outermost one, whose end pushes the step.
     class Recording {
     public:
-        Recording(Document &document, QString name,
-                  UndoStep::Scope scope = UndoStep::Scope::Nodes);
+        Recording(Document &document, QString name, UndoStep::Scope scope = UndoStep::Scope::Nodes);
         ~Recording();
         Recording(const Recording &) = delete;
         Recording &operator=(const Recording &) = delete;

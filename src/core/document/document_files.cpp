@@ -100,7 +100,7 @@ bool Document::confirmSaveChanges(const ChooseFile &chooseFile)
                                              "speichern?"),
                               UserPrompt::Buttons::YesNoCancel)) {
     case UserPrompt::Answer::Cancel:
-    case UserPrompt::Answer::Discard: // not offered
+    case UserPrompt::Answer::Discard:  // not offered
     case UserPrompt::Answer::KeepBoth: // not offered
         return false;
     case UserPrompt::Answer::Yes:
@@ -367,18 +367,12 @@ private:
 };
 
 ImportResult Document::importDatabases(const QStringList &files, LoadParts parts,
-                                       ImportSource source)
+                                       std::optional<ImportSource> source)
 {
-    const auto stepName = [source](qsizetype count) {
-        if (source == ImportSource::MarkdownFolder)
-            return count == 1 ? QStringLiteral("Import von 1 Markdown-Ordner")
-                              : QStringLiteral("Import von %1 Markdown-Ordnern").arg(count);
-        return count == 1 ? QStringLiteral("Import von 1 Datenbank")
-                          : QStringLiteral("Import von %1 Datenbanken").arg(count);
-    };
+    const ImportWords words = importWords(files, source);
     Announce announce(*this);
     // Named after the files given until the import tells how many it took.
-    Recording recording(*this, stepName(files.size()), UndoStep::Scope::WholeDatabase);
+    Recording recording(*this, words.step(files.size()), UndoStep::Scope::WholeDatabase);
     ImportWatcher watcher(*this);
     Q_EMIT databaseAboutToBeMerged();
     // The import sorts the tree, which may reorder the tray's nodes.
@@ -392,9 +386,9 @@ ImportResult Document::importDatabases(const QStringList &files, LoadParts parts
             Q_EMIT document.databaseMerged();
         }
     } merged{*this, watcher};
-    ImportResult result = ImportDatabases(m_db, files, parts, m_sortCriteria, m_prompt, m_progress,
-                                          &watcher, source);
-    recording.step().setName(stepName(files.size() - result.refused.size()));
+    ImportResult result =
+        ImportDatabases(m_db, files, parts, m_sortCriteria, m_prompt, m_progress, &watcher, source);
+    recording.step().setName(words.step(files.size() - result.refused.size()));
     return result;
 }
 

@@ -18,14 +18,25 @@
 namespace lexora {
 namespace {
 
-bool hasDatabaseExtension(const QString &path)
+// The extension of a file name, from its last dot, in upper case; empty without a dot.
+QString upperExtension(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && name.mid(dot).toUpper() == QLatin1String(".LXD");
+    return dot >= 0 ? name.mid(dot).toUpper() : QString();
 }
 
 } // namespace
+
+ImportSource importSourceOf(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return ImportSource::MarkdownFolder;
+    const QString extension = upperExtension(path);
+    if (extension == QLatin1String(".CTD") || extension == QLatin1String(".CTB"))
+        return ImportSource::CherryTree;
+    return ImportSource::Database;
+}
 
 void ImportFileList::clear()
 {
@@ -43,7 +54,9 @@ void ImportFileList::AddImportFile(const QString &path, UserPrompt &prompt)
 {
     if (m_files.contains(path, Qt::CaseInsensitive))
         return;
-    if (!hasDatabaseExtension(path)) {
+    // Only a would-be database is asked about: folders and CherryTree files are known sources.
+    if (importSourceOf(path) == ImportSource::Database
+        && upperExtension(path) != QLatin1String(".LXD")) {
         if (m_answer == ExtensionAnswer::NotAsked) {
             const QString text =
                 QStringLiteral("Die Dateinamenserweiterung der Datei\r\n\"") + path
@@ -61,12 +74,10 @@ void ImportFileList::AddImportFile(const QString &path, UserPrompt &prompt)
     }
     // Sorted without regard to case; a new path goes behind the ones that compare equal.
     const Text key = win1252::fromUnicode(path);
-    const auto at = std::upper_bound(m_files.begin(), m_files.end(), key,
-                                     [](const Text &k, const QString &entry) {
-                                         return CompareTextsIgnoringCase(
-                                                    k, win1252::fromUnicode(entry))
-                                                < 0;
-                                     });
+    const auto at = std::upper_bound(
+        m_files.begin(), m_files.end(), key, [](const Text &k, const QString &entry) {
+            return CompareTextsIgnoringCase(k, win1252::fromUnicode(entry)) < 0;
+        });
     m_files.insert(at, path);
 }
 
@@ -125,7 +136,8 @@ LoadResult ImportDatabase(Database &db, const QString &file, LoadParts parts, Us
     // way out: set now, it stays set for a merge cut short by a damage, so that closing asks to
     // save.
     db.DatabaseModified = true;
-    const LoadResult result = LoadDatabase(db, file, parts & ImportableParts, prompt, progress, watcher);
+    const LoadResult result =
+        LoadDatabase(db, file, parts & ImportableParts, prompt, progress, watcher);
     db.DatabaseModified = result == LoadResult::Read;
     return result;
 }
@@ -169,52 +181,64 @@ LoadResult ImportSourceInto(Database &db, ImportSource source, const QString &pa
     return ImportConverted(db, std::move(converted), parts, prompt, progress, watcher);
 }
 
-namespace {
-
-// The words of the final message for the kind of source.
-struct ImportedTexts {
-    const char16_t *none;
-    const char16_t *all;
-};
-ImportedTexts importedTexts(ImportSource source)
+ImportWords importWords(const QStringList &paths, std::optional<ImportSource> source)
 {
-    switch (source) {
+    std::optional<ImportSource> shared = source;
+    if (!shared && !paths.isEmpty()) {
+        shared = importSourceOf(paths.constFirst());
+        for (const QString &path : paths)
+            if (importSourceOf(path) != *shared)
+                shared.reset();
+    }
+    if (!shared)
+        return {QStringLiteral("Es wurde nichts importiert."),
+                QStringLiteral("Die Quellen wurden importiert."),
+                QStringLiteral("Import von 1 Quelle"), QStringLiteral("Import von %1 Quellen")};
+    switch (*shared) {
     case ImportSource::MarkdownFolder:
-        return {u"Es wurde kein Ordner importiert.", u"Die Ordner wurden importiert."};
+        return {QStringLiteral("Es wurde kein Ordner importiert."),
+                QStringLiteral("Die Ordner wurden importiert."),
+                QStringLiteral("Import von 1 Markdown-Ordner"),
+                QStringLiteral("Import von %1 Markdown-Ordnern")};
     case ImportSource::CherryTree:
-        return {u"Es wurde keine CherryTree-Datei importiert.", u"Die CherryTree-Dateien wurden importiert."};
+        return {QStringLiteral("Es wurde keine CherryTree-Datei importiert."),
+                QStringLiteral("Die CherryTree-Dateien wurden importiert."),
+                QStringLiteral("Import von 1 CherryTree-Datei"),
+                QStringLiteral("Import von %1 CherryTree-Dateien")};
     case ImportSource::Database:
         break;
     }
-    return {u"Es wurde keine Datenbank importiert.", u"Die Datenbanken wurden importiert."};
+    return {QStringLiteral("Es wurde keine Datenbank importiert."),
+            QStringLiteral("Die Datenbanken wurden importiert."),
+            QStringLiteral("Import von 1 Datenbank"), QStringLiteral("Import von %1 Datenbanken")};
 }
 
+namespace {
+
 // The final message of an import; refused is never all of files.
-void reportImported(UserPrompt &prompt, ImportSource source, const QStringList &files,
+void reportImported(UserPrompt &prompt, const ImportWords &words, const QStringList &files,
                     const QStringList &refused)
 {
-    const ImportedTexts texts = importedTexts(source);
     QString notImported;
     for (const QString &file : refused)
         notImported += QStringLiteral("\r\n") + QDir::toNativeSeparators(file);
     if (refused.size() == files.size())
         prompt.message(UserPrompt::Icon::Error, QStringLiteral("Vorgang fehlgeschlagen"),
-                       QString::fromUtf16(texts.none) + QStringLiteral(" Nicht importiert wurden:")
+                       words.noneImported + QStringLiteral(" Nicht importiert wurden:")
                            + notImported);
     else if (refused.isEmpty())
         prompt.message(UserPrompt::Icon::Information, QStringLiteral("Vorgang abgeschlossen"),
-                       QString::fromUtf16(texts.all));
+                       words.imported);
     else
         prompt.message(UserPrompt::Icon::Warning, QStringLiteral("Vorgang abgeschlossen"),
-                       QString::fromUtf16(texts.all) + QStringLiteral(" Nicht importiert wurden:")
-                           + notImported);
+                       words.imported + QStringLiteral(" Nicht importiert wurden:") + notImported);
 }
 
 } // namespace
 
 ImportResult ImportDatabases(Database &db, const QStringList &files, LoadParts parts,
                              const SortCriteria &criteria, UserPrompt &prompt, Progress &progress,
-                             ImportWatcher *watcher, ImportSource source)
+                             ImportWatcher *watcher, std::optional<ImportSource> source)
 {
     if (std::optional<ImportInputError> inputError = checkImportInput(files, parts))
         return {std::move(inputError), {}};
@@ -226,7 +250,9 @@ ImportResult ImportDatabases(Database &db, const QStringList &files, LoadParts p
         if (watcher)
             watcher->fileBegins();
         try {
-            if (ImportSourceInto(db, source, file, parts, prompt, progress, watcher) == LoadResult::Read)
+            if (ImportSourceInto(db, source.value_or(importSourceOf(file)), file, parts, prompt,
+                                 progress, watcher)
+                == LoadResult::Read)
                 continue;
         } catch (const Error &e) {
             // A refused file is told and the next one follows; any other failure ends the import.
@@ -247,7 +273,7 @@ ImportResult ImportDatabases(Database &db, const QStringList &files, LoadParts p
     } else {
         db.DatabaseModified = wasModified;
     }
-    reportImported(prompt, source, files, result.refused);
+    reportImported(prompt, importWords(files, source), files, result.refused);
     return result;
 }
 

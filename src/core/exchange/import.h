@@ -95,10 +95,26 @@ void sortImported(Database &db, LoadParts parts, const SortCriteria &criteria);
 // be.
 enum class ImportSource { Database, MarkdownFolder, CherryTree };
 
+// The kind of source a path is when nobody named one: a folder holds Markdown files, a file
+// ending in ".ctd" or ".ctb" (in any case) is a CherryTree file, any other a database.
+ImportSource importSourceOf(const QString &path);
+
+// The words with which an import of these sources names them: the kind they all share (source,
+// when given, else each path's own), or sources in general when their kinds differ.
+struct ImportWords {
+    QString noneImported; // the final message when every source was refused
+    QString imported;     // the final message otherwise
+    QString oneStep;      // the undo step of one source
+    QString manySteps;    // the undo step of %1 sources
+    QString step(qsizetype count) const { return count == 1 ? oneStep : manySteps.arg(count); }
+};
+ImportWords importWords(const QStringList &paths, std::optional<ImportSource> source);
+
 // Merges one source of that kind into db as ImportDatabase merges a file; the notes of a
 // converted source are told through prompt before its merge.
 LoadResult ImportSourceInto(Database &db, ImportSource source, const QString &path, LoadParts parts,
-                            UserPrompt &prompt, Progress &progress, MergeWatcher *watcher = nullptr);
+                            UserPrompt &prompt, Progress &progress,
+                            MergeWatcher *watcher = nullptr);
 
 // What an import did: nothing, for an input error, or every file but the refused ones.
 struct ImportResult {
@@ -120,17 +136,19 @@ protected:
 };
 
 // The import of the import window and lexora-cli: checks the input (an input error is returned,
-// with nothing imported and nothing shown), then imports the files, or the folders, of source
-// in list order (ImportSourceInto).
+// with nothing imported and nothing shown), then imports the files and folders in list order
+// (ImportSourceInto).
 // Each refused file is reported through prompt as it is met and the next file follows; at the
 // end the imported parts are sorted, DatabaseModified is set and the final message names the
 // files that were not imported. When every file was refused, nothing is sorted and
 // DatabaseModified stays as it was. A damaged file ends the import with its Error, without a
 // final message: the files after it are not read, what was merged stays in db and
 // DatabaseModified is set, since db now differs from its file.
+// source names the kind of every file; without it each file is of its own kind
+// (importSourceOf).
 ImportResult ImportDatabases(Database &db, const QStringList &files, LoadParts parts,
                              const SortCriteria &criteria, UserPrompt &prompt, Progress &progress,
                              ImportWatcher *watcher = nullptr,
-                             ImportSource source = ImportSource::Database);
+                             std::optional<ImportSource> source = std::nullopt);
 
 } // namespace lexora

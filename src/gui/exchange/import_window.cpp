@@ -85,12 +85,14 @@ void ImportWindow::createFilesPage()
     ListView_Files->setTextElideMode(Qt::ElideMiddle);
     ListView_Files->setFixedSize(400, 200);
     Button_Add = button(QStringLiteral("Hinzufügen"), "Button_Add", TabSheet1);
+    Button_AddFolder = button(QStringLiteral("Ordner hinzufügen"), "Button_AddFolder", TabSheet1);
     Button_Del = button(QStringLiteral("Entfernen"), "Button_Del", TabSheet1);
     Button_Del->setEnabled(false);
     Button_Next = button(QStringLiteral("Weiter >"), "Button_Next", TabSheet1);
 
     auto *side = new QVBoxLayout;
     side->addWidget(Button_Add);
+    side->addWidget(Button_AddFolder);
     side->addWidget(Button_Del);
     side->addStretch();
     side->addWidget(Button_Next);
@@ -105,6 +107,7 @@ void ImportWindow::createFilesPage()
     connect(ListView_Files, &QListWidget::itemSelectionChanged, this,
             [this] { Button_Del->setEnabled(!ListView_Files->selectedItems().isEmpty()); });
     connect(Button_Add, &QPushButton::clicked, this, &ImportWindow::Button_AddClick);
+    connect(Button_AddFolder, &QPushButton::clicked, this, &ImportWindow::Button_AddFolderClick);
     connect(Button_Del, &QPushButton::clicked, this, &ImportWindow::Button_DelClick);
     connect(Button_Next, &QPushButton::clicked, this, [this] { PageControl->setCurrentIndex(1); });
 }
@@ -189,6 +192,12 @@ void ImportWindow::Button_AddClick()
 {
     if (const std::optional<QStringList> chosen = m_dialogs.openDatabases(this))
         AddImportFiles(*chosen);
+}
+
+void ImportWindow::Button_AddFolderClick()
+{
+    if (const std::optional<QString> chosen = m_dialogs.openMarkdownFolder(this))
+        AddImportFiles({*chosen});
 }
 
 void ImportWindow::Button_DelClick()

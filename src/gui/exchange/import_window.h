@@ -30,9 +30,12 @@ public:
            QWidget *parent = nullptr);
 
     // Adds the files of one adding (a choice in the open dialog, or a drop), in their order.
-    // Files without the extension ".lxd" are taken only when the user agrees, asked once.
+    // Files without the extension ".lxd" are taken only when the user agrees, asked once;
+    // folders (of Markdown files) and CherryTree files are taken as they are.
     void AddImportFiles(const QStringList &paths);
     void Button_AddClick();
+    // Adds a folder of Markdown files chosen in the folder dialog.
+    void Button_AddFolderClick();
     void Button_DelClick();
     void ImportDatabases();
     // Files dropped onto the window, in drop order; anything but local files is ignored.
@@ -43,6 +46,7 @@ public:
     QLabel *Label1 = nullptr;
     QListWidget *ListView_Files = nullptr;
     QPushButton *Button_Add = nullptr;
+    QPushButton *Button_AddFolder = nullptr;
     QPushButton *Button_Del = nullptr;
     QPushButton *Button_Next = nullptr;
     QWidget *TabSheet2 = nullptr;

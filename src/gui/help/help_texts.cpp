@@ -189,7 +189,13 @@ constexpr HelpEntry kEntries[] = {
     {M::Control, "TForm9", "ListView_Files",
      "Hier stehen die Datenbanken, deren Inhalt in die aktuelle Datenbank importiert werden soll. "
      "Mit \"Hinzufügen\" oder indem Sie Dateien aus dem Dateimanager hierher ziehen, erweitern "
-     "Sie die Liste; mit \"Entfernen\" nehmen Sie die markierten Dateien wieder heraus."},
+     "Sie die Liste; mit \"Entfernen\" nehmen Sie die markierten Dateien wieder heraus. Auch "
+     "CherryTree-Dateien (.ctd, .ctb) und Ordner mit Markdown-Dateien können hier stehen."},
+    {M::Control, "TForm9", "Button_AddFolder",
+     "Wählen Sie einen Ordner mit Markdown-Dateien (.md), zum Beispiel aus Obsidian, Joplin oder "
+     "Zettlr. Der Ordner wird beim Import zu einem Schlüssel, seine Unterordner zu Schlüsseln und "
+     "jede Markdown-Datei zu einem Eintrag; Bilder und Dateien, auf die sie innerhalb des Ordners "
+     "verweisen, werden eingebundene Dateien."},
     {M::Control, "TForm9", "CheckListBox_Elements",
      "Markieren Sie hier, welche Teile der Datenbanken importiert werden sollen. Einträge, die es "
      "in der aktuellen Datenbank schon gibt, werden nur ersetzt, wenn \"Vorhandene Einträge "

@@ -49,15 +49,12 @@ struct Kind {
 constexpr Kind kDatabase{u"Lexora (*.lxd)", u"lxd"};
 constexpr Kind kHtml{u"HTML-Dateien (*.htm *.html)", u"htm"};
 
-// anyFile offers "Alle Dateien (*)" beside the kind's own filter.
+// otherFilters are offered after the kind's own filter.
 std::optional<QStringList> run(QFileDialog &dialog, const Kind &kind, QString &last,
-                               bool anyFile = false)
+                               const QStringList &otherFilters = {})
 {
     prepare(dialog);
-    QStringList filters{QString::fromUtf16(kind.filter)};
-    if (anyFile)
-        filters.append(QStringLiteral("Alle Dateien (*)"));
-    dialog.setNameFilters(filters);
+    dialog.setNameFilters(QStringList{QString::fromUtf16(kind.filter)} + otherFilters);
     dialog.setDefaultSuffix(QString::fromUtf16(kind.suffix));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -90,7 +87,23 @@ std::optional<QStringList> QtFileDialogs::openDatabases(QWidget *parent)
     if (!m_lastOpened.isEmpty())
         dialog.selectFile(m_lastOpened);
     // Files to import may carry another extension; the import window asks about them.
-    return run(dialog, kDatabase, m_lastOpened, true);
+    return run(dialog, kDatabase, m_lastOpened,
+               {QStringLiteral("CherryTree (*.ctd *.ctb)"), QStringLiteral("Alle Dateien (*)")});
+}
+
+std::optional<QString> QtFileDialogs::openMarkdownFolder(QWidget *parent)
+{
+    QFileDialog dialog(parent, QStringLiteral("Markdown-Ordner wählen"));
+    prepare(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!m_lastFolder.isEmpty())
+        dialog.setDirectory(m_lastFolder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    m_lastFolder = dialog.selectedFiles().constFirst();
+    return m_lastFolder;
 }
 
 std::optional<QString> QtFileDialogs::saveDatabase(QWidget *parent, const QString &folder)

@@ -24,9 +24,11 @@ public:
 
     // OpenDialog: an existing file, or nothing when cancelled.
     virtual std::optional<QString> openDatabase(QWidget *parent) = 0;
-    // OpenDialog allowing several files for this run, offering all files as well as Lexora's:
-    // the chosen files in the dialog's order, or nothing when cancelled.
+    // OpenDialog allowing several files for this run, offering CherryTree's files and all files
+    // as well as Lexora's: the chosen files in the dialog's order, or nothing when cancelled.
     virtual std::optional<QStringList> openDatabases(QWidget *parent) = 0;
+    // A folder of Markdown files to import, or nothing when cancelled.
+    virtual std::optional<QString> openMarkdownFolder(QWidget *parent) = 0;
     // SaveDialog: asks before overwriting. With a folder it starts there with an empty file name
     // and is captioned "Als Vorlage speichern" (saving as template); otherwise "Speichern unter",
     // with the last file chosen.
@@ -44,12 +46,14 @@ class QtFileDialogs : public FileDialogs {
 public:
     std::optional<QString> openDatabase(QWidget *parent) override;
     std::optional<QStringList> openDatabases(QWidget *parent) override;
+    std::optional<QString> openMarkdownFolder(QWidget *parent) override;
     std::optional<QString> saveDatabase(QWidget *parent, const QString &folder = {}) override;
     QStringList openIncludedFiles(QWidget *parent) override;
     std::optional<QString> saveHtml(QWidget *parent, Overwrite overwrite) override;
 
 private:
     QString m_lastOpened;
+    QString m_lastFolder;
     QString m_lastSaved;
     QString m_lastHtml;
 };
