@@ -45,7 +45,7 @@ bool waitFor(Done done, int timeoutMs = 30000)
 }
 
 // Milliseconds from selecting node until its page has loaded.
-double timeSelection(MainWindow &window, Node *node)
+double timeSelection(MainWindow &window, const Node *node)
 {
     bool shown = false;
     const QMetaObject::Connection c = QObject::connect(window.browser(), &BrowserView::documentShown,
@@ -70,10 +70,10 @@ Figures summarize(std::vector<double> v)
     return {v[v.size() / 2], v.back()};
 }
 
-std::vector<Node *> items(const Database &db)
+std::vector<const Node *> items(const Database &db)
 {
-    std::vector<Node *> out;
-    for (Node *n : db.preorder())
+    std::vector<const Node *> out;
+    for (const Node *n : db.preorder())
         if (n->isItem())
             out.push_back(n);
     return out;
@@ -124,7 +124,7 @@ int main(int argc, char **argv)
         const QString file = home.path() + QStringLiteral("/items-%1kb.lxd").arg(kb);
         bench::writeItemDatabase(file, {}, 4, kb * 1024);
         document.open(file);
-        std::vector<Node *> nodes = items(document.database());
+        std::vector<const Node *> nodes = items(document.database());
         std::vector<double> times;
         for (int round = 0; round < 20; ++round)
             times.push_back(timeSelection(*window, nodes[std::size_t(round) % 2]));
@@ -147,7 +147,7 @@ int main(int argc, char **argv)
         document.open(file);
         QCoreApplication::processEvents();
         const double openMs = double(t.nsecsElapsed()) / 1e6;
-        std::vector<Node *> nodes = items(document.database());
+        std::vector<const Node *> nodes = items(document.database());
         std::vector<double> times;
         for (int round = 0; round < 10; ++round)
             times.push_back(timeSelection(*window, nodes[std::size_t(round) * nodes.size() / 10]));

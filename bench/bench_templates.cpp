@@ -87,7 +87,7 @@ int main(int argc, char **argv)
         Database db;
         bench::fillItemDatabase(db);
         const Text name = db.DefaultCSSTemplate->Name;
-        for (const Node *node : db.preorder())
+        for (Node *node : db.preorder())
             if (TTipItem *item = node->item())
                 item->Code.insert(item->Code.size() / 2, "%xcss%" + name + '>');
         bench::writeDatabase(db, file);
