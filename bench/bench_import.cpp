@@ -1,0 +1,770 @@
+// Speed of the imports of other programs' files, each beside what a user would compare it with:
+// a CherryTree file of 10,000 nodes (".ctd", and the same tree as ".ctb") against CherryTree
+// opening it (target: within 2x), and a folder of 10,000 Markdown files against cat over the same
+// files plus md4c's own conversion of them (target: within 3x). The inputs come from the
+// generator below. The runs are interleaved (one of each per round, after an untimed one that
+// warms the page cache) and the medians compared. Run it with a display (xvfb-run) in a Release
+// build; without one, or without cherrytree and xdotool, the CherryTree comparison is left out.
+#include "support/bench_prompt.h"
+
+#include "database/model.h"
+#include "exchange/import.h"
+#include "sorting/sort_criteria.h"
+#include "support/progress.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QXmlStreamWriter>
+
+#include <md4c-html.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <signal.h>
+
+using namespace lexora;
+
+namespace {
+
+constexpr int kRounds = 5;
+constexpr int kNodes = 10000;
+constexpr int kMarkdownFiles = 10000;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double seconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+const char *verdict(bool met)
+{
+    return met ? "ok" : "TOO SLOW";
+}
+
+// ---- a small picture, written here so that no sample file is needed -------------------------
+
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char c : data) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendBigEndian(QByteArray &out, quint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char((value >> shift) & 0xff));
+}
+
+void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
+{
+    appendBigEndian(png, quint32(data.size()));
+    const QByteArray typed = QByteArray(type) + data;
+    png += typed;
+    appendBigEndian(png, crc32(typed));
+}
+
+// A 32x32 RGB gradient as PNG, its colours varied by seed.
+QByteArray picture(int seed)
+{
+    constexpr int side = 32;
+    QByteArray header;
+    appendBigEndian(header, side);
+    appendBigEndian(header, side);
+    header += QByteArray("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, no interlace
+    QByteArray pixels;
+    for (int y = 0; y < side; ++y) {
+        pixels.append('\0'); // no filter
+        for (int x = 0; x < side; ++x) {
+            pixels.append(char(x * 8 + seed));
+            pixels.append(char(y * 8));
+            pixels.append(char(seed * 37));
+        }
+    }
+    // qCompress puts the length in four bytes before the zlib stream PNG wants.
+    const QByteArray zlib = qCompress(pixels).mid(4);
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", zlib);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+// ---- the CherryTree tree --------------------------------------------------------------------
+
+struct Run {
+    QString text;
+    std::vector<std::pair<QString, QString>> attributes;
+};
+
+struct Embedded {
+    enum Kind { Code, Table, Picture };
+    Kind kind = Code;
+    int offset = 0;
+    QString text;                         // code
+    std::vector<std::vector<QString>> rows; // table, the header last as CherryTree keeps it
+    QByteArray png;                       // picture
+};
+
+struct CtNode {
+    int id = 0;
+    int parent = 0; // 0: top level
+    int sequence = 0;
+    int level = 0;
+    QString name;
+    std::vector<Run> runs;
+    std::vector<Embedded> embedded;
+    std::vector<int> children; // indexes into the node list
+};
+
+const char *const kWords[] = {"Ablage", "Rückgabe", "Bestand", "Vorgang", "Übersicht", "Prüfung",
+                              "Lieferung", "Größe", "Anfrage", "Zusammenfassung", "Notiz", "Termin"};
+
+QString sentence(int seed, int words)
+{
+    QString s;
+    for (int w = 0; w < words; ++w) {
+        if (w)
+            s += QLatin1Char(' ');
+        s += QString::fromUtf8(kWords[(seed * 7 + w * 3) % std::size(kWords)]);
+    }
+    return s + QLatin1String(". ");
+}
+
+// 100 top-level nodes of 99 children each: every node has rich text (plain, bold, italic,
+// coloured, a link, a heading), every fifth a code box, every seventh a table, every fiftieth a
+// picture.
+std::vector<CtNode> cherryTree()
+{
+    std::vector<CtNode> nodes;
+    nodes.reserve(kNodes);
+    auto make = [&](int parent, int sequence, int level) {
+        CtNode node;
+        node.id = int(nodes.size()) + 1;
+        node.parent = parent;
+        node.sequence = sequence;
+        node.level = level;
+        const int n = node.id;
+        node.name = QStringLiteral("Knoten %1 %2").arg(n).arg(QString::fromUtf8(kWords[n % std::size(kWords)]));
+        int offset = 0;
+        auto text = [&](const QString &t, std::vector<std::pair<QString, QString>> attributes = {}) {
+            node.runs.push_back({t, std::move(attributes)});
+            offset += int(t.size());
+        };
+        auto object = [&](Embedded e) {
+            e.offset = offset++;
+            node.embedded.push_back(std::move(e));
+        };
+        text(QStringLiteral("Abschnitt %1\n").arg(n), {{QStringLiteral("scale"), QStringLiteral("h2")}});
+        text(sentence(n, 14) + QLatin1Char('\n') + sentence(n + 1, 20));
+        text(QStringLiteral("wichtig"), {{QStringLiteral("weight"), QStringLiteral("heavy")}});
+        text(QStringLiteral(" und "));
+        text(QStringLiteral("betont"), {{QStringLiteral("style"), QStringLiteral("italic")}});
+        text(QStringLiteral(", "));
+        text(QStringLiteral("rot"), {{QStringLiteral("foreground"), QStringLiteral("#ff0000")}});
+        text(QStringLiteral(", siehe "));
+        text(QStringLiteral("Verweis"),
+             {{QStringLiteral("link"), QStringLiteral("webs https://example.org/seite/%1").arg(n)}});
+        text(QStringLiteral(".\n") + sentence(n + 2, 30) + QLatin1Char('\n'));
+        if (n % 5 == 0) {
+            Embedded code;
+            code.kind = Embedded::Code;
+            code.text = QStringLiteral("#!/bin/sh\nfor i in 1 2 3; do\n  echo \"Knoten %1: $i\"\ndone\n").arg(n);
+            object(std::move(code));
+            text(QStringLiteral("\n") + sentence(n + 3, 10) + QLatin1Char('\n'));
+        }
+        if (n % 7 == 0) {
+            Embedded table;
+            table.kind = Embedded::Table;
+            for (int r = 1; r <= 4; ++r)
+                table.rows.push_back({QStringLiteral("Zeile %1").arg(r), QString::number(n * r),
+                                      QString::fromUtf8(kWords[(n + r) % std::size(kWords)])});
+            table.rows.push_back({QStringLiteral("Name"), QStringLiteral("Wert"), QStringLiteral("Art")});
+            object(std::move(table));
+            text(QStringLiteral("\n"));
+        }
+        if (n % 50 == 0) {
+            Embedded png;
+            png.kind = Embedded::Picture;
+            png.png = picture(n / 50);
+            object(std::move(png));
+            text(QStringLiteral("\nBildunterschrift ") + QString::number(n) + QLatin1Char('\n'));
+        }
+        nodes.push_back(std::move(node));
+        return int(nodes.size()) - 1;
+    };
+    for (int top = 0; top < 100; ++top) {
+        const int t = make(0, top + 1, 1);
+        for (int child = 0; child < 99; ++child) {
+            const int c = make(nodes[t].id, child + 1, 2);
+            nodes[t].children.push_back(c);
+        }
+    }
+    return nodes;
+}
+
+constexpr qint64 kTimestamp = 1700000000;
+
+void writeEmbedded(QXmlStreamWriter &xml, const Embedded &e)
+{
+    const QString offset = QString::number(e.offset);
+    switch (e.kind) {
+    case Embedded::Code:
+        xml.writeStartElement(QStringLiteral("codebox"));
+        xml.writeAttribute(QStringLiteral("char_offset"), offset);
+        xml.writeAttribute(QStringLiteral("justification"), QStringLiteral("left"));
+        xml.writeAttribute(QStringLiteral("frame_width"), QStringLiteral("500"));
+        xml.writeAttribute(QStringLiteral("frame_height"), QStringLiteral("100"));
+        xml.writeAttribute(QStringLiteral("width_in_pixels"), QStringLiteral("1"));
+        xml.writeAttribute(QStringLiteral("syntax_highlighting"), QStringLiteral("sh"));
+        xml.writeAttribute(QStringLiteral("highlight_brackets"), QStringLiteral("1"));
+        xml.writeAttribute(QStringLiteral("show_line_numbers"), QStringLiteral("0"));
+        xml.writeCharacters(e.text);
+        xml.writeEndElement();
+        break;
+    case Embedded::Table:
+        xml.writeStartElement(QStringLiteral("table"));
+        xml.writeAttribute(QStringLiteral("char_offset"), offset);
+        xml.writeAttribute(QStringLiteral("justification"), QStringLiteral("left"));
+        xml.writeAttribute(QStringLiteral("col_min"), QStringLiteral("40"));
+        xml.writeAttribute(QStringLiteral("col_max"), QStringLiteral("400"));
+        xml.writeAttribute(QStringLiteral("col_widths"), QStringLiteral("0,0,0"));
+        for (const auto &row : e.rows) {
+            xml.writeStartElement(QStringLiteral("row"));
+            for (const QString &cell : row)
+                xml.writeTextElement(QStringLiteral("cell"), cell);
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+        break;
+    case Embedded::Picture:
+        xml.writeStartElement(QStringLiteral("encoded_png"));
+        xml.writeAttribute(QStringLiteral("char_offset"), offset);
+        xml.writeAttribute(QStringLiteral("justification"), QStringLiteral("left"));
+        xml.writeAttribute(QStringLiteral("link"), QString());
+        xml.writeCharacters(QString::fromLatin1(e.png.toBase64()));
+        xml.writeEndElement();
+        break;
+    }
+}
+
+void writeRuns(QXmlStreamWriter &xml, const CtNode &node)
+{
+    for (const Run &run : node.runs) {
+        xml.writeStartElement(QStringLiteral("rich_text"));
+        for (const auto &[name, value] : run.attributes)
+            xml.writeAttribute(name, value);
+        xml.writeCharacters(run.text);
+        xml.writeEndElement();
+    }
+}
+
+void writeCtdNode(QXmlStreamWriter &xml, const std::vector<CtNode> &nodes, const CtNode &node)
+{
+    xml.writeStartElement(QStringLiteral("node"));
+    xml.writeAttribute(QStringLiteral("name"), node.name);
+    xml.writeAttribute(QStringLiteral("unique_id"), QString::number(node.id));
+    xml.writeAttribute(QStringLiteral("prog_lang"), QStringLiteral("custom-colors"));
+    xml.writeAttribute(QStringLiteral("tags"), QString());
+    xml.writeAttribute(QStringLiteral("readonly"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("custom_icon_id"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("is_bold"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("foreground"), QString());
+    xml.writeAttribute(QStringLiteral("ts_creation"), QString::number(kTimestamp + node.id));
+    xml.writeAttribute(QStringLiteral("ts_lastsave"), QString::number(kTimestamp + node.id));
+    writeRuns(xml, node);
+    for (const Embedded &e : node.embedded)
+        writeEmbedded(xml, e);
+    for (const int child : node.children)
+        writeCtdNode(xml, nodes, nodes[child]);
+    xml.writeEndElement();
+}
+
+void writeCtd(const std::vector<CtNode> &nodes, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    QXmlStreamWriter xml(&file);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("cherrytree"));
+    for (const CtNode &node : nodes)
+        if (node.parent == 0)
+            writeCtdNode(xml, nodes, node);
+    xml.writeEndElement();
+    xml.writeEndDocument();
+}
+
+// ---- the same tree as ".ctb" ----------------------------------------------------------------
+
+struct Sqlite {
+    sqlite3 *db = nullptr;
+    ~Sqlite() { sqlite3_close(db); }
+    void exec(const char *sql)
+    {
+        char *error = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
+            qFatal("sqlite: %s", error);
+    }
+};
+
+struct Statement {
+    sqlite3_stmt *s = nullptr;
+    Statement(sqlite3 *db, const char *sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
+            qFatal("sqlite: %s", sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(s); }
+    Statement &text(int i, const QString &value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        sqlite3_bind_text(s, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement &integer(int i, qint64 value)
+    {
+        sqlite3_bind_int64(s, i, value);
+        return *this;
+    }
+    Statement &blob(int i, const QByteArray &value)
+    {
+        sqlite3_bind_blob(s, i, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    void step()
+    {
+        if (sqlite3_step(s) != SQLITE_DONE)
+            qFatal("sqlite: %s", sqlite3_errmsg(sqlite3_db_handle(s)));
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+QString xmlOf(const std::function<void(QXmlStreamWriter &)> &body)
+{
+    QString out;
+    QXmlStreamWriter xml(&out);
+    xml.writeStartDocument();
+    body(xml);
+    xml.writeEndDocument();
+    return out;
+}
+
+// The tables and columns CherryTree writes; the rich text and the tables are XML in columns.
+void writeCtb(const std::vector<CtNode> &nodes, const QString &path)
+{
+    QFile::remove(path);
+    Sqlite db;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db.db) != SQLITE_OK)
+        qFatal("cannot write %s", qPrintable(path));
+    db.exec("CREATE TABLE node (node_id INTEGER UNIQUE, name TEXT, txt TEXT, syntax TEXT, tags TEXT, "
+            "is_ro INTEGER, is_richtxt INTEGER, has_codebox INTEGER, has_table INTEGER, "
+            "has_image INTEGER, level INTEGER, ts_creation INTEGER, ts_lastsave INTEGER);"
+            "CREATE TABLE codebox (node_id INTEGER, offset INTEGER, justification TEXT, txt TEXT, "
+            "syntax TEXT, width INTEGER, height INTEGER, is_width_pix INTEGER, do_highl_bra INTEGER, "
+            "do_show_linenum INTEGER);"
+            "CREATE TABLE grid (node_id INTEGER, offset INTEGER, justification TEXT, txt TEXT, "
+            "col_min INTEGER, col_max INTEGER);"
+            "CREATE TABLE image (node_id INTEGER, offset INTEGER, justification TEXT, anchor TEXT, "
+            "png BLOB, filename TEXT, link TEXT, time INTEGER);"
+            "CREATE TABLE children (node_id INTEGER UNIQUE, father_id INTEGER, sequence INTEGER, "
+            "master_id INTEGER);"
+            "CREATE TABLE bookmark (node_id INTEGER UNIQUE, sequence INTEGER);"
+            "BEGIN;");
+    Statement node(db.db, "INSERT INTO node VALUES (?1, ?2, ?3, 'custom-colors', '', 0, 1, ?4, ?5, ?6, ?7, ?8, ?8)");
+    Statement code(db.db, "INSERT INTO codebox VALUES (?1, ?2, 'left', ?3, 'sh', 500, 100, 1, 1, 0)");
+    Statement grid(db.db, "INSERT INTO grid VALUES (?1, ?2, 'left', ?3, 40, 400)");
+    Statement image(db.db, "INSERT INTO image VALUES (?1, ?2, 'left', '', ?3, '', '', 0)");
+    Statement child(db.db, "INSERT INTO children VALUES (?1, ?2, ?3, 0)");
+    for (const CtNode &n : nodes) {
+        bool hasCode = false, hasTable = false, hasImage = false;
+        for (const Embedded &e : n.embedded) {
+            switch (e.kind) {
+            case Embedded::Code:
+                hasCode = true;
+                code.integer(1, n.id).integer(2, e.offset).text(3, e.text).step();
+                break;
+            case Embedded::Table:
+                hasTable = true;
+                grid.integer(1, n.id).integer(2, e.offset).text(3, xmlOf([&](QXmlStreamWriter &xml) {
+                    xml.writeStartElement(QStringLiteral("table"));
+                    xml.writeAttribute(QStringLiteral("col_widths"), QStringLiteral("0,0,0"));
+                    for (const auto &row : e.rows) {
+                        xml.writeStartElement(QStringLiteral("row"));
+                        for (const QString &cell : row)
+                            xml.writeTextElement(QStringLiteral("cell"), cell);
+                        xml.writeEndElement();
+                    }
+                    xml.writeEndElement();
+                })).step();
+                break;
+            case Embedded::Picture:
+                hasImage = true;
+                image.integer(1, n.id).integer(2, e.offset).blob(3, e.png).step();
+                break;
+            }
+        }
+        node.integer(1, n.id)
+            .text(2, n.name)
+            .text(3, xmlOf([&](QXmlStreamWriter &xml) {
+                xml.writeStartElement(QStringLiteral("node"));
+                writeRuns(xml, n);
+                xml.writeEndElement();
+            }))
+            .integer(4, hasCode)
+            .integer(5, hasTable)
+            .integer(6, hasImage)
+            .integer(7, n.level)
+            .integer(8, kTimestamp + n.id)
+            .step();
+        child.integer(1, n.id).integer(2, n.parent).integer(3, n.sequence).step();
+    }
+    db.exec("COMMIT;");
+}
+
+// ---- the Markdown folder --------------------------------------------------------------------
+
+// Ten subfolders of 1,000 files: headings, emphasis, lists, a code block, links to the web and
+// to the next file, a table on some files and a picture on every hundredth.
+QStringList writeMarkdownFolder(const QString &folder)
+{
+    QStringList relativePaths;
+    QDir().mkpath(folder + QStringLiteral("/bilder"));
+    for (int p = 0; p < 10; ++p) {
+        const QByteArray png = picture(p);
+        QFile file(folder + QStringLiteral("/bilder/bild%1.png").arg(p));
+        if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
+            qFatal("cannot write a picture");
+    }
+    for (int n = 0; n < kMarkdownFiles; ++n) {
+        const QString sub = QStringLiteral("Bereich %1").arg(n / 1000);
+        QDir().mkpath(folder + QLatin1Char('/') + sub);
+        const QString name = QStringLiteral("Notiz %1.md").arg(n, 5, 10, QLatin1Char('0'));
+        const QString next = QStringLiteral("Notiz%20%1.md").arg(n / 1000 * 1000 + (n + 1) % 1000, 5, 10,
+                                                                  QLatin1Char('0'));
+        QString md;
+        md += QStringLiteral("# Notiz %1\n\n").arg(n);
+        md += sentence(n, 16) + QStringLiteral("**wichtig** und *betont*, siehe [die Seite](https://example.org/seite/%1) "
+                                              "und [die nächste Notiz](%2).\n\n").arg(n).arg(next);
+        md += QStringLiteral("## Punkte\n\n");
+        for (int i = 0; i < 5; ++i)
+            md += QStringLiteral("- ") + sentence(n + i, 6) + QLatin1Char('\n');
+        md += QStringLiteral("\n1. erstens\n2. zweitens\n   - darunter `inline`\n\n");
+        md += QStringLiteral("```sh\nfor i in 1 2 3; do\n  echo \"Notiz %1: $i\"\ndone\n```\n\n").arg(n);
+        if (n % 7 == 0)
+            md += QStringLiteral("| Name | Wert |\n|---|---:|\n| a | %1 |\n| b | %2 |\n\n").arg(n).arg(n * 2);
+        if (n % 100 == 0)
+            md += QStringLiteral("![Bild](../bilder/bild%1.png)\n\n").arg(n / 100 % 10);
+        md += QStringLiteral("> ") + sentence(n + 9, 25) + QStringLiteral("\n\n") + sentence(n + 5, 40) + QLatin1Char('\n');
+        const QString relative = sub + QLatin1Char('/') + name;
+        QFile file(folder + QLatin1Char('/') + relative);
+        const QByteArray utf8 = md.toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(utf8) != utf8.size())
+            qFatal("cannot write %s", qPrintable(relative));
+        relativePaths.append(relative);
+    }
+    return relativePaths;
+}
+
+// ---- the timed steps ------------------------------------------------------------------------
+
+// The import of the import window into an empty database: read, convert, merge, sort.
+double importSeconds(const QString &source, ImportSource kind, const QString &filesFolder)
+{
+    Database db;
+    db.IncludedFilesFolder = filesFolder;
+    bench::BenchPrompt prompt(UserPrompt::Answer::Yes);
+    NoProgress progress;
+    QElapsedTimer timer;
+    timer.start();
+    const ImportResult result = ImportDatabases(db, {source}, lpNewEntries | lpIncludedFiles,
+                                                DefaultSortCriteria(), prompt, progress, nullptr, kind);
+    const double s = seconds(timer);
+    if (result.inputError || !result.refused.isEmpty())
+        qFatal("the import of %s was refused", qPrintable(source));
+    return s;
+}
+
+// Wall time of a process; a failed one ends the benchmark, since its time would mean nothing.
+double processSeconds(const QString &program, const QStringList &arguments,
+                      const QString &workingDirectory = {})
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+    return seconds(timer);
+}
+
+// md4c's own conversion, as its md_html gives it, of texts already read (cat stands for the
+// reading), with the flags of Lexora's conversion.
+double md4cSeconds(const std::vector<QByteArray> &texts)
+{
+    QByteArray html;
+    auto append = [](const MD_CHAR *text, MD_SIZE size, void *out) {
+        static_cast<QByteArray *>(out)->append(text, qsizetype(size));
+    };
+    QElapsedTimer timer;
+    timer.start();
+    for (const QByteArray &text : texts) {
+        html.clear();
+        if (md_html(text.constData(), MD_SIZE(text.size()), append, &html,
+                    MD_DIALECT_GITHUB | MD_FLAG_WIKILINKS, 0) != 0)
+            qFatal("md4c refused a file");
+    }
+    return seconds(timer);
+}
+
+// The processor time (user + system) of a process so far, in clock ticks; -1 once it is gone.
+qint64 cpuTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return fields[11].toLongLong() + fields[12].toLongLong(); // utime, stime
+}
+
+struct OpenTime {
+    double window = 0; // its window, titled with the file's name, is visible
+    double loaded = 0; // its last use of the processor before it fell idle
+};
+
+// CherryTree opening file in a fresh configuration, so that a first start shows no dialog: the
+// time until its main window, titled with the file's name, is visible, and the time until it
+// falls idle afterwards (no processor time for kIdle): the window may come before the tree.
+std::optional<OpenTime> cherryTreeOpen(const QString &file)
+{
+    constexpr double kIdle = 0.6;
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess cherrytree;
+    cherrytree.setProcessEnvironment(environment);
+    cherrytree.setStandardOutputFile(QProcess::nullDevice());
+    const QString log = home.filePath(QStringLiteral("cherrytree.log"));
+    cherrytree.setStandardErrorFile(log);
+    // The window title begins with the file's name; xdotool takes a regular expression.
+    const QString title = QLatin1Char('^') + QRegularExpression::escape(QFileInfo(file).fileName());
+    QElapsedTimer timer;
+    timer.start();
+    cherrytree.start(QStringLiteral("cherrytree"), {file});
+    if (!cherrytree.waitForStarted())
+        return std::nullopt;
+    const qint64 pid = cherrytree.processId();
+    OpenTime time;
+    bool visible = false;
+    bool ended = false;
+    while (!visible && !ended && timer.elapsed() < 120000) {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title});
+        search.waitForFinished(-1);
+        visible = search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty();
+        // Waiting on the process also notices when it has ended.
+        if (!visible)
+            ended = cherrytree.waitForFinished(10);
+    }
+    time.window = seconds(timer);
+    if (visible) {
+        qint64 ticks = cpuTicks(pid);
+        double lastBusy = time.window;
+        while (seconds(timer) - lastBusy < kIdle && timer.elapsed() < 120000) {
+            QThread::msleep(20);
+            const qint64 now = cpuTicks(pid);
+            if (now < 0)
+                break;
+            if (now != ticks) {
+                ticks = now;
+                lastBusy = seconds(timer);
+            }
+        }
+        time.loaded = lastBusy;
+    }
+    ::kill(pid_t(pid), SIGTERM);
+    if (!cherrytree.waitForFinished(5000)) {
+        cherrytree.kill();
+        cherrytree.waitForFinished(-1);
+    }
+    if (!visible) {
+        QFile messages(log);
+        if (messages.open(QIODevice::ReadOnly))
+            std::fprintf(stderr, "cherrytree %s:\n%s\n", ended ? "ended" : "showed no window",
+                         messages.readAll().right(2000).constData());
+        return std::nullopt;
+    }
+    return time;
+}
+
+bool cherryTreeAvailable(QString &why)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        why = QStringLiteral("no display (run it under xvfb-run)");
+    else if (QStandardPaths::findExecutable(QStringLiteral("cherrytree")).isEmpty())
+        why = QStringLiteral("cherrytree is not installed (apt-get install cherrytree)");
+    else if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        why = QStringLiteral("xdotool is not installed");
+    return why.isEmpty();
+}
+
+bool judge(const char *what, double ours, const char *against, double theirs, double target)
+{
+    const bool met = ours <= target * theirs;
+    std::printf("  %-36s %7.3f s   %-30s %7.3f s   %5.2fx  (target %.0fx) %s\n", what, ours, against,
+                theirs, ours / theirs, target, verdict(met));
+    return met;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString ctd = dir.filePath(QStringLiteral("Wissen.ctd"));
+    const QString ctb = dir.filePath(QStringLiteral("Wissen.ctb"));
+    const QString markdown = dir.filePath(QStringLiteral("Notizen"));
+    const QString filesFolder = dir.filePath(QStringLiteral("files/"));
+    const QString base = dir.filePath(QStringLiteral("base.lxd"));
+    const QString output = dir.filePath(QStringLiteral("out.lxd"));
+    QDir().mkpath(filesFolder);
+
+    const std::vector<CtNode> tree = cherryTree();
+    writeCtd(tree, ctd);
+    writeCtb(tree, ctb);
+    const QStringList markdownFiles = writeMarkdownFolder(markdown);
+    processSeconds(QStringLiteral(LEXORA_CLI_PATH), {QStringLiteral("new"), base});
+
+    QString why;
+    const bool withCherryTree = cherryTreeAvailable(why);
+    std::printf("imports of other programs' files; medians of %d interleaved runs after a warm-up\n", kRounds);
+    std::printf("  CherryTree: %d nodes, .ctd %.1f MB, .ctb %.1f MB; Markdown: %d files, %.1f MB\n",
+                int(tree.size()), double(QFileInfo(ctd).size()) / (1 << 20),
+                double(QFileInfo(ctb).size()) / (1 << 20), int(markdownFiles.size()),
+                [&] {
+                    qint64 size = 0;
+                    for (const QString &f : markdownFiles)
+                        size += QFileInfo(markdown + QLatin1Char('/') + f).size();
+                    return double(size) / (1 << 20);
+                }());
+    std::fflush(stdout);
+
+    const QString cli = QStringLiteral(LEXORA_CLI_PATH);
+    auto cliImport = [&](const QString &source, const char *from) {
+        QFile::remove(output);
+        return processSeconds(cli, {QStringLiteral("import"), base, source, QStringLiteral("--parts"),
+                                    QStringLiteral("new,files"), QStringLiteral("--from"),
+                                    QString::fromLatin1(from), QStringLiteral("--output"), output});
+    };
+    std::vector<QByteArray> markdownTexts;
+    for (const QString &f : markdownFiles) {
+        QFile file(markdown + QLatin1Char('/') + f);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(f));
+        markdownTexts.push_back(file.readAll());
+    }
+
+    struct Samples {
+        std::vector<double> ctdImport, ctdCli, ctbImport, ctbCli, ctdWindow, ctdLoaded, ctbWindow,
+            ctbLoaded, mdImport, mdCli, cat, md4c;
+    } s;
+    bool cherryTreeFailed = false;
+    // Round 0 warms the page cache and is not counted.
+    for (int round = 0; round <= kRounds; ++round) {
+        const bool counted = round > 0;
+        auto add = [&](std::vector<double> &to, double value) {
+            if (counted)
+                to.push_back(value);
+        };
+        add(s.ctdImport, importSeconds(ctd, ImportSource::CherryTree, filesFolder));
+        add(s.ctdCli, cliImport(ctd, "cherrytree"));
+        if (withCherryTree && !cherryTreeFailed) {
+            if (const auto t = cherryTreeOpen(ctd)) {
+                add(s.ctdWindow, t->window);
+                add(s.ctdLoaded, t->loaded);
+            } else {
+                cherryTreeFailed = true;
+            }
+        }
+        add(s.ctbImport, importSeconds(ctb, ImportSource::CherryTree, filesFolder));
+        add(s.ctbCli, cliImport(ctb, "cherrytree"));
+        if (withCherryTree && !cherryTreeFailed) {
+            if (const auto t = cherryTreeOpen(ctb)) {
+                add(s.ctbWindow, t->window);
+                add(s.ctbLoaded, t->loaded);
+            } else {
+                cherryTreeFailed = true;
+            }
+        }
+        add(s.mdImport, importSeconds(markdown, ImportSource::MarkdownFolder, filesFolder));
+        add(s.mdCli, cliImport(markdown, "markdown"));
+        add(s.cat, processSeconds(QStringLiteral("cat"), markdownFiles, markdown));
+        add(s.md4c, md4cSeconds(markdownTexts));
+    }
+
+    bool met = true;
+    std::printf("\nCherryTree (target: within 2x of CherryTree opening the file)\n");
+    if (!withCherryTree || cherryTreeFailed) {
+        std::printf("  CherryTree not measured: %s\n",
+                    withCherryTree ? "its window titled with the file's name did not appear"
+                                   : qPrintable(why));
+        std::printf("  Lexora import .ctd (in process) %.3f s, lexora-cli import .ctd %.3f s, "
+                    ".ctb %.3f s / %.3f s\n", median(s.ctdImport), median(s.ctdCli),
+                    median(s.ctbImport), median(s.ctbCli));
+        met = false;
+    } else {
+        std::printf("  CherryTree opening .ctd: window %.3f s, idle after loading %.3f s; "
+                    ".ctb: window %.3f s, idle %.3f s\n", median(s.ctdWindow), median(s.ctdLoaded),
+                    median(s.ctbWindow), median(s.ctbLoaded));
+        met = judge(".ctd import (in process)", median(s.ctdImport), "CherryTree opens .ctd",
+                    median(s.ctdLoaded), 2.0) && met;
+        met = judge(".ctd lexora-cli import (process)", median(s.ctdCli), "CherryTree opens .ctd",
+                    median(s.ctdLoaded), 2.0) && met;
+        met = judge(".ctb import (in process)", median(s.ctbImport), "CherryTree opens .ctb",
+                    median(s.ctbLoaded), 2.0) && met;
+        met = judge(".ctb lexora-cli import (process)", median(s.ctbCli), "CherryTree opens .ctb",
+                    median(s.ctbLoaded), 2.0) && met;
+    }
+    const double catAndMd4c = median(s.cat) + median(s.md4c);
+    std::printf("\nMarkdown (target: within 3x of cat plus md4c's conversion)\n");
+    std::printf("  cat over the files %.3f s + md4c md_html over them %.3f s = %.3f s\n",
+                median(s.cat), median(s.md4c), catAndMd4c);
+    met = judge("folder import (in process)", median(s.mdImport), "cat + md4c", catAndMd4c, 3.0) && met;
+    met = judge("folder lexora-cli import (process)", median(s.mdCli), "cat + md4c", catAndMd4c, 3.0) && met;
+    return met ? 0 : 1;
+}
