@@ -5,6 +5,10 @@
 // generator below. The runs are interleaved (one of each per round, after an untimed one that
 // warms the page cache) and the medians compared. Run it with a display (xvfb-run) in a Release
 // build; without one, or without cherrytree and xdotool, the CherryTree comparison is left out.
+// CherryTree's time runs from its start with the file until its window, titled with the file's
+// name, is visible and the program has then fallen idle; the import's time is ImportDatabases
+// into an empty database in this process, and for comparison lexora-cli import as a process
+// (start, import, save).
 #include "support/bench_prompt.h"
 
 #include "database/model.h"
@@ -491,8 +495,15 @@ QStringList writeMarkdownFolder(const QString &folder)
 
 // ---- the timed steps ------------------------------------------------------------------------
 
+// What an import brought, shown once so that the figures are known to cover the whole input.
+struct Imported {
+    int items = 0;
+    int files = 0;
+};
+
 // The import of the import window into an empty database: read, convert, merge, sort.
-double importSeconds(const QString &source, ImportSource kind, const QString &filesFolder)
+double importSeconds(const QString &source, ImportSource kind, const QString &filesFolder,
+                     Imported *imported = nullptr)
 {
     Database db;
     db.IncludedFilesFolder = filesFolder;
@@ -505,6 +516,11 @@ double importSeconds(const QString &source, ImportSource kind, const QString &fi
     const double s = seconds(timer);
     if (result.inputError || !result.refused.isEmpty())
         qFatal("the import of %s was refused", qPrintable(source));
+    if (imported) {
+        for (const Node *node : db.preorder())
+            imported->items += node->isItem();
+        imported->files = int(db.IncludedFiles.size());
+    }
     return s;
 }
 
@@ -703,6 +719,7 @@ int main(int argc, char **argv)
         std::vector<double> ctdImport, ctdCli, ctbImport, ctbCli, ctdWindow, ctdLoaded, ctbWindow,
             ctbLoaded, mdImport, mdCli, cat, md4c;
     } s;
+    Imported fromCtd, fromCtb, fromMarkdown;
     bool cherryTreeFailed = false;
     // Round 0 warms the page cache and is not counted.
     for (int round = 0; round <= kRounds; ++round) {
@@ -711,7 +728,8 @@ int main(int argc, char **argv)
             if (counted)
                 to.push_back(value);
         };
-        add(s.ctdImport, importSeconds(ctd, ImportSource::CherryTree, filesFolder));
+        add(s.ctdImport, importSeconds(ctd, ImportSource::CherryTree, filesFolder,
+                                       counted ? nullptr : &fromCtd));
         add(s.ctdCli, cliImport(ctd, "cherrytree"));
         if (withCherryTree && !cherryTreeFailed) {
             if (const auto t = cherryTreeOpen(ctd)) {
@@ -721,7 +739,8 @@ int main(int argc, char **argv)
                 cherryTreeFailed = true;
             }
         }
-        add(s.ctbImport, importSeconds(ctb, ImportSource::CherryTree, filesFolder));
+        add(s.ctbImport, importSeconds(ctb, ImportSource::CherryTree, filesFolder,
+                                       counted ? nullptr : &fromCtb));
         add(s.ctbCli, cliImport(ctb, "cherrytree"));
         if (withCherryTree && !cherryTreeFailed) {
             if (const auto t = cherryTreeOpen(ctb)) {
@@ -731,12 +750,16 @@ int main(int argc, char **argv)
                 cherryTreeFailed = true;
             }
         }
-        add(s.mdImport, importSeconds(markdown, ImportSource::MarkdownFolder, filesFolder));
+        add(s.mdImport, importSeconds(markdown, ImportSource::MarkdownFolder, filesFolder,
+                                      counted ? nullptr : &fromMarkdown));
         add(s.mdCli, cliImport(markdown, "markdown"));
         add(s.cat, processSeconds(QStringLiteral("cat"), markdownFiles, markdown));
         add(s.md4c, md4cSeconds(markdownTexts));
     }
 
+    std::printf("  imported: .ctd %d items, %d included files; .ctb %d items, %d files; "
+                "Markdown %d items, %d files\n", fromCtd.items, fromCtd.files, fromCtb.items,
+                fromCtb.files, fromMarkdown.items, fromMarkdown.files);
     bool met = true;
     std::printf("\nCherryTree (target: within 2x of CherryTree opening the file)\n");
     if (!withCherryTree || cherryTreeFailed) {
