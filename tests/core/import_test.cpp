@@ -217,7 +217,8 @@ TEST(ImportFileList, FoldersAndCherryTreeFilesAreSourcesOfTheirOwnKind)
         {folder, ImportSource::MarkdownFolder},
         {dir.filePath(QStringLiteral("baum.ctd")), ImportSource::CherryTree},
         {dir.filePath(QStringLiteral("Baum.CTB")), ImportSource::CherryTree},
-        {dir.filePath(QStringLiteral("baum.ctz")), ImportSource::Database}, // protected: refused later
+        {dir.filePath(QStringLiteral("baum.ctz")), ImportSource::CherryTree}, // protected: refused when read
+        {dir.filePath(QStringLiteral("baum.ctd.bak")), ImportSource::Database},
         {dir.filePath(QStringLiteral("wissen.lxd")), ImportSource::Database},
         {dir.filePath(QStringLiteral("fehlt")), ImportSource::Database},
     };
@@ -228,8 +229,8 @@ TEST(ImportFileList, FoldersAndCherryTreeFilesAreSourcesOfTheirOwnKind)
     ImportFileList list;
     ScriptedPrompt prompt;
     prompt.answer(UserPrompt::Answer::No);
-    list.AddImportFiles({cases[0].path, cases[1].path, cases[2].path, cases[3].path}, prompt);
-    EXPECT_EQ(list.files(), (QStringList{cases[2].path, cases[1].path, cases[0].path}));
+    list.AddImportFiles({cases[0].path, cases[1].path, cases[2].path, cases[3].path, cases[4].path}, prompt);
+    EXPECT_EQ(list.files(), (QStringList{cases[2].path, cases[1].path, cases[3].path, cases[0].path}));
     EXPECT_EQ(prompt.shown().size(), 1);
 }
 

@@ -47,7 +47,7 @@ TEST(FileDialogs, TheImportsOpenDialogOffersCherryTreeAndAllFiles)
     });
     QtFileDialogs dialogs;
     EXPECT_FALSE(dialogs.openDatabases(nullptr).has_value());
-    EXPECT_EQ(filters, (QStringList{QStringLiteral("Lexora (*.lxd)"), QStringLiteral("CherryTree (*.ctd *.ctb)"),
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Lexora (*.lxd)"), QStringLiteral("CherryTree (*.ctd *.ctb *.ctz *.ctx)"),
                                     QStringLiteral("Alle Dateien (*)")}));
 }
 

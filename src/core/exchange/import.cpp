@@ -32,8 +32,10 @@ ImportSource importSourceOf(const QString &path)
 {
     if (QFileInfo(path).isDir())
         return ImportSource::MarkdownFolder;
-    const QString extension = upperExtension(path);
-    if (extension == QLatin1String(".CTD") || extension == QLatin1String(".CTB"))
+    // The protected kinds too, so that their refusal says what to do about them.
+    static const QStringList cherryTree{QStringLiteral(".CTD"), QStringLiteral(".CTB"), QStringLiteral(".CTZ"),
+                                        QStringLiteral(".CTX")};
+    if (cherryTree.contains(upperExtension(path)))
         return ImportSource::CherryTree;
     return ImportSource::Database;
 }

@@ -96,7 +96,8 @@ void sortImported(Database &db, LoadParts parts, const SortCriteria &criteria);
 enum class ImportSource { Database, MarkdownFolder, CherryTree };
 
 // The kind of source a path is when nobody named one: a folder holds Markdown files, a file
-// ending in ".ctd" or ".ctb" (in any case) is a CherryTree file, any other a database.
+// ending in ".ctd", ".ctb" or the password-protected ".ctz", ".ctx" (in any case) is a
+// CherryTree file, any other a database.
 ImportSource importSourceOf(const QString &path);
 
 // The words with which an import of these sources names them: the kind they all share (source,

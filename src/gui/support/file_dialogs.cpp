@@ -88,7 +88,7 @@ std::optional<QStringList> QtFileDialogs::openDatabases(QWidget *parent)
         dialog.selectFile(m_lastOpened);
     // Files to import may carry another extension; the import window asks about them.
     return run(dialog, kDatabase, m_lastOpened,
-               {QStringLiteral("CherryTree (*.ctd *.ctb)"), QStringLiteral("Alle Dateien (*)")});
+               {QStringLiteral("CherryTree (*.ctd *.ctb *.ctz *.ctx)"), QStringLiteral("Alle Dateien (*)")});
 }
 
 std::optional<QString> QtFileDialogs::openMarkdownFolder(QWidget *parent)
