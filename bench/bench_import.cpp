@@ -728,28 +728,24 @@ int main(int argc, char **argv)
             if (counted)
                 to.push_back(value);
         };
-        add(s.ctdImport, importSeconds(ctd, ImportSource::CherryTree, filesFolder,
-                                       counted ? nullptr : &fromCtd));
-        add(s.ctdCli, cliImport(ctd, "cherrytree"));
-        if (withCherryTree && !cherryTreeFailed) {
-            if (const auto t = cherryTreeOpen(ctd)) {
-                add(s.ctdWindow, t->window);
-                add(s.ctdLoaded, t->loaded);
+        // One CherryTree file: Lexora in process and as a process, then CherryTree itself.
+        auto cherryTreeRound = [&](const QString &file, std::vector<double> &imports,
+                                   std::vector<double> &cliImports, std::vector<double> &windows,
+                                   std::vector<double> &loads, Imported &imported) {
+            add(imports, importSeconds(file, ImportSource::CherryTree, filesFolder,
+                                       counted ? nullptr : &imported));
+            add(cliImports, cliImport(file, "cherrytree"));
+            if (!withCherryTree || cherryTreeFailed)
+                return;
+            if (const auto t = cherryTreeOpen(file)) {
+                add(windows, t->window);
+                add(loads, t->loaded);
             } else {
                 cherryTreeFailed = true;
             }
-        }
-        add(s.ctbImport, importSeconds(ctb, ImportSource::CherryTree, filesFolder,
-                                       counted ? nullptr : &fromCtb));
-        add(s.ctbCli, cliImport(ctb, "cherrytree"));
-        if (withCherryTree && !cherryTreeFailed) {
-            if (const auto t = cherryTreeOpen(ctb)) {
-                add(s.ctbWindow, t->window);
-                add(s.ctbLoaded, t->loaded);
-            } else {
-                cherryTreeFailed = true;
-            }
-        }
+        };
+        cherryTreeRound(ctd, s.ctdImport, s.ctdCli, s.ctdWindow, s.ctdLoaded, fromCtd);
+        cherryTreeRound(ctb, s.ctbImport, s.ctbCli, s.ctbWindow, s.ctbLoaded, fromCtb);
         add(s.mdImport, importSeconds(markdown, ImportSource::MarkdownFolder, filesFolder,
                                       counted ? nullptr : &fromMarkdown));
         add(s.mdCli, cliImport(markdown, "markdown"));
