@@ -5,6 +5,7 @@
 #include "database/win1252.h"
 #include "exchange/import.h"
 #include "exchange/markdown_folder.h"
+#include "setup/instance_folder.h"
 #include "support/database_fixtures.h"
 #include "support/run_cli.h"
 #include "support/scoped_env.h"
@@ -249,13 +250,39 @@ TEST_F(MarkdownImport, AFolderBeyondTheLimitsIsRefusedBeforeItIsRead)
         << missing->what();
 }
 
+// Lists the instance's temporary folder when the merge adds its first node, which is while the
+// converted database lies there.
+class TemporaryFolderWatcher final : public ImportWatcher {
+public:
+    explicit TemporaryFolderWatcher(QString folder) : m_folder(std::move(folder)) {}
+    void nodeAdded(Node *) override
+    {
+        if (m_seen.isEmpty())
+            m_seen = QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+    void itemOverwriting(Node *) override {}
+    void templateOverwriting(TTemplate *) override {}
+    void includedFileOverwriting(TInclFile *) override {}
+    void fileBegins() override {}
+    void fileRefused() override {}
+    void sorting() override {}
+    const QStringList &seen() const { return m_seen; }
+
+private:
+    QString m_folder;
+    QStringList m_seen;
+};
+
 // The import merges a folder like a database, goes on after a refused folder with the database
-// as it was, and leaves no temporary file behind.
+// as it was, and keeps its converted database in the instance's temporary folder (which the next
+// start clears after a crash), never in the system's, and removes it.
 TEST_F(MarkdownImport, ImportMergesFoldersAndGoesOnAfterARefusedOne)
 {
     const QString temporary = path(QStringLiteral("tmp"));
     ASSERT_TRUE(QDir().mkpath(temporary));
     const test::ScopedEnv tmpdir("TMPDIR", temporary);
+    const InstanceFolder instance(path(QStringLiteral("home")));
+    TemporaryFolderWatcher watcher(instance.temporaryFolder());
     write(QStringLiteral("Kaputt/a.md"), "\xFF");
     write(QStringLiteral("Gut/Seite.md"), "![b](b.png) [x](../a.png)");
     write(QStringLiteral("Gut/b.png"), "Bild");
@@ -274,7 +301,7 @@ TEST_F(MarkdownImport, ImportMergesFoldersAndGoesOnAfterARefusedOne)
 
     const ImportResult result = ImportDatabases(
         db, {path(QStringLiteral("Kaputt")), path(QStringLiteral("Gut"))},
-        lpNewEntries | lpIncludedFiles, {}, prompt, progress, nullptr, ImportSource::MarkdownFolder);
+        lpNewEntries | lpIncludedFiles, {}, prompt, progress, &watcher, ImportSource::MarkdownFolder);
     EXPECT_EQ(result.refused, QStringList{path(QStringLiteral("Kaputt"))});
     const TTipItem *page = item(db, "Gut\\Seite");
     ASSERT_NE(page, nullptr);
@@ -286,7 +313,10 @@ TEST_F(MarkdownImport, ImportMergesFoldersAndGoesOnAfterARefusedOne)
     EXPECT_TRUE(messages.filter(QStringLiteral("„../a.png“ in „Seite.md“ führt aus dem Ordner hinaus")).size() == 1)
         << messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Die Ordner wurden importiert. Nicht importiert wurden:")));
+    ASSERT_EQ(watcher.seen().size(), 1);
+    EXPECT_TRUE(watcher.seen().first().startsWith(QStringLiteral("import-")));
     EXPECT_TRUE(QDir(temporary).isEmpty());
+    EXPECT_TRUE(QDir(instance.temporaryFolder()).isEmpty());
 }
 
 TEST_F(MarkdownImport, TheImportedDatabaseSurvivesSaveAndLoadByteForByte)

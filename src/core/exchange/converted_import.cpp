@@ -1,6 +1,7 @@
 #include "exchange/converted_import.h"
 
 #include "exchange/import.h"
+#include "setup/instance_folder.h"
 #include "support/error.h"
 #include "support/system_error.h"
 
@@ -13,12 +14,14 @@
 namespace lexora {
 namespace {
 
-// A folder only this user may enter (mkdtemp makes it 0700), removed with its content.
+// A folder only this user may enter (mkdtemp makes it 0700), removed with its content. It lies in
+// the instance's temporary folder, so that what a crash leaves of it (the converted notes, in
+// plain text) is removed at the next start.
 class PrivateFolder {
 public:
     PrivateFolder()
     {
-        QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/lexora-import-XXXXXX"));
+        QByteArray pattern = QFile::encodeName(temporaryFolder() + QStringLiteral("import-XXXXXX"));
         if (!mkdtemp(pattern.data()))
             throw Error(Error::Kind::IoError,
                         QStringLiteral("Für den Import kann kein temporärer Ordner angelegt werden: %1")
