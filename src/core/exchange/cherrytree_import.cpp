@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 
 #include <unordered_map>
 
@@ -91,18 +90,17 @@ private:
         return false;
     }
 
-    void placeChildren(std::vector<cherrytree::Node> &children, Node &parent, QSet<Text> names = {})
+    void placeChildren(std::vector<cherrytree::Node> &children, Node &parent,
+                       UniqueNames names = UniqueNames(NumberPlace::AtEnd))
     {
         for (cherrytree::Node &child : children)
             place(child, parent, names);
     }
 
-    void place(cherrytree::Node &node, Node &parent, QSet<Text> &siblingNames)
+    void place(cherrytree::Node &node, Node &parent, UniqueNames &siblingNames)
     {
         cherrytree::Node &source = content(node);
-        const Text name = freeName(titleText(source.name), NumberPlace::AtEnd,
-                                   [&](const Text &n) { return siblingNames.contains(n); });
-        siblingNames.insert(name);
+        const Text name = siblingNames.take(titleText(source.name));
         Node *placed = parent.appendChild(name);
         m_targets.insert(node.id, placed);
         if (node.children.empty()) {
@@ -116,7 +114,9 @@ private:
         Node *item = placed->appendChild(name);
         addItem(*item, source);
         m_targets.insert(node.id, item);
-        placeChildren(node.children, *placed, {name});
+        UniqueNames childNames(NumberPlace::AtEnd);
+        childNames.take(name);
+        placeChildren(node.children, *placed, std::move(childNames));
     }
 
     void addItem(Node &node, cherrytree::Node &source)
@@ -162,9 +162,7 @@ private:
 
     QString includeFile(const QString &wanted, QByteArray bytes)
     {
-        const Text name = freeName(fileNameText(wanted), NumberPlace::BeforeExtension,
-                                   [this](const Text &n) { return m_fileNames.contains(n); });
-        m_fileNames.insert(name);
+        const Text name = m_fileNames.take(fileNameText(wanted));
         m_db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, std::move(bytes)}));
         return win1252::toUnicode(name);
     }
@@ -182,7 +180,7 @@ private:
     };
     std::vector<Page> m_pages;
     std::unordered_map<const cherrytree::Node *, std::size_t> m_pageOf;
-    QSet<Text> m_fileNames;
+    UniqueNames m_fileNames{NumberPlace::BeforeExtension};
 };
 
 } // namespace

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 
 #include <vector>
 
@@ -106,13 +105,7 @@ private:
     {
         if (depth > MaxMarkdownFolderDepth)
             refuse(QStringLiteral("Er ist tiefer als %1 Ebenen verschachtelt.").arg(MaxMarkdownFolderDepth));
-        QSet<Text> names;
-        const auto unique = [&names](const Text &name) {
-            const Text free = freeName(name, NumberPlace::AtEnd,
-                                       [&names](const Text &n) { return names.contains(n); });
-            names.insert(free);
-            return free;
-        };
+        UniqueNames names(NumberPlace::AtEnd);
         const QDir dir(folder.path);
         const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name);
         for (const QFileInfo &file : files) {
@@ -131,7 +124,7 @@ private:
                 refuse(QStringLiteral("Er enthält mehr als %1 Markdown-Dateien.").arg(MaxMarkdownFiles));
             m_markdownBytes += file.size();
             countSource(file.size());
-            const Text name = unique(win1252::fromUnicode(itemNameOfMarkdownFile(file.fileName())));
+            const Text name = names.take(win1252::fromUnicode(itemNameOfMarkdownFile(file.fileName())));
             folder.files.push_back({file.filePath(), name});
             m_items.insert(file.absoluteFilePath(), name);
         }
@@ -147,7 +140,7 @@ private:
             // A folder without Markdown files (pictures, attachments) is no key.
             if (planned.files.empty() && planned.folders.empty())
                 continue;
-            planned.name = unique(win1252::fromUnicode(sub.fileName()));
+            planned.name = names.take(win1252::fromUnicode(sub.fileName()));
             folder.folders.push_back(std::move(planned));
         }
     }
@@ -255,9 +248,7 @@ private:
             throw Error(Error::Kind::IoError, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
                                                   .arg(shown(info.filePath()), fileErrorText(file)));
         QByteArray bytes = file.read(info.size());
-        const Text name = freeName(includedFileName(info.fileName()), NumberPlace::BeforeExtension,
-                                   [this](const Text &n) { return m_includedNames.contains(n); });
-        m_includedNames.insert(name);
+        const Text name = m_includedNames.take(includedFileName(info.fileName()));
         m_included.insert(canonical, name);
         m_db->IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, std::move(bytes)}));
         return name;
@@ -278,7 +269,7 @@ private:
     QHash<QString, Text> m_items;
     // The included files by canonical path, and their names.
     QHash<QString, Text> m_included;
-    QSet<Text> m_includedNames;
+    UniqueNames m_includedNames{NumberPlace::BeforeExtension};
 };
 
 } // namespace
