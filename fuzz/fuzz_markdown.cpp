@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (lexora::firstInvalidUtf8(input) >= 0)
         return 0;
     bool take = false;
-    const QByteArray html = lexora::markdownToHtml(input, [&take](const QString &) {
+    const QByteArray html = lexora::markdownToHtml(input, [&take](const QString &, lexora::PathKind) {
         take = !take;
         return take ? std::optional<QByteArray>("%file%x.png>") : std::nullopt;
     });

@@ -97,6 +97,13 @@ TEST_F(MarkdownImport, EachConstructBecomesItsHtml)
          "</p>\r\n"},
         {"Vorspann", "---\ntitle: Vorspann\ntags: [a]\n---\nText\n", "<p>Text</p>\r\n"},
         {"Ohne Vorspann", "Text\n\n---\n", "<p>Text</p>\r\n<hr>\r\n"},
+        {"Einbettungen",
+         "![[a.png]] ![[bilder/a.png|200]] ![[a.png|40x30]] ![[Anlage 1.pdf]] [[Anlage 1.pdf|das PDF]] ![[Code]]\n",
+         "<p><img src=\"%file%a.png>\" alt=\"a.png\"> <img src=\"%file%a.png>\" alt=\"bilder/a.png\" width=\"200\"> "
+         "<img src=\"%file%a.png>\" alt=\"a.png\" width=\"40\" height=\"30\"> "
+         "<a href=\"%file%Anlage 1.pdf>\">Anlage 1.pdf</a> <a href=\"%file%Anlage 1.pdf>\">das PDF</a> "
+         "<a href=\"lexora-item:Code\">Code</a></p>\r\n"},
+        {"Einbettung im Code", "`![[a.png]]`\n", "<p><code>![[a.png]]</code></p>\r\n"},
         {"Zeichen", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e \xE2\x80\x93 \xCE\xA9 \xF0\x9F\x98\x80\n",
          "<p>Gr\xFC\xDF" "e \x96 &#937; &#128512;</p>\r\n"},
     };
@@ -176,6 +183,7 @@ TEST_F(MarkdownImport, NothingOutsideTheFolderIsRead)
         const char *name;
         QString target;
         const char *note;
+        bool wiki = false; // an embedding "![[target]]" rather than a link
     } cases[] = {
         {"Hinauf", QStringLiteral("../geheim.txt"), "führt aus dem Ordner hinaus"},
         {"Hinauf über Unterordner", QStringLiteral("unter/../../geheim.txt"), "führt aus dem Ordner hinaus"},
@@ -183,10 +191,15 @@ TEST_F(MarkdownImport, NothingOutsideTheFolderIsRead)
         {"Dateiverknüpfung", QStringLiteral("verweis.txt"), "führt über eine Verknüpfung aus dem Ordner hinaus"},
         {"Ordnerverknüpfung", QStringLiteral("ausgang/geheim.txt"), "führt über eine Verknüpfung aus dem Ordner hinaus"},
         {"Fehlt", QStringLiteral("gibtsnicht.png"), "nennt eine Datei, die es nicht gibt"},
+        {"Wiki hinauf", QStringLiteral("../geheim.txt"), "führt aus dem Ordner hinaus", true},
+        {"Wiki Dateiverknüpfung", QStringLiteral("verweis.txt"), "führt über eine Verknüpfung aus dem Ordner hinaus", true},
+        // Looked for by name, but never in a linked folder.
+        {"Wiki hinter Ordnerverknüpfung", QStringLiteral("geheim.txt"), "nennt eine Datei, die es nicht gibt", true},
+        {"Wiki fehlt", QStringLiteral("gibtsnicht.png"), "nennt eine Datei, die es nicht gibt", true},
     };
     for (const auto &c : cases)
         write(QStringLiteral("Ordner/%1.md").arg(QString::fromUtf8(c.name)),
-              "[x](<" + c.target.toUtf8() + ">)\n");
+              c.wiki ? "![[" + c.target.toUtf8() + "]]\n" : "[x](<" + c.target.toUtf8() + ">)\n");
 
     const MarkdownFolder folder = read(QStringLiteral("Ordner"));
     const QString notes = folder.notes.join(QLatin1Char('\n'));

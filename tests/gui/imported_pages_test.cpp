@@ -130,7 +130,7 @@ TEST_F(ImportedPagesTest, EveryImportedConstructShowsInThePageDisplay)
     write(QStringLiteral("Notizen/Seite.md"),
           "---\ntitel: weg\n---\n# Überschrift\n\n**fett** *schräg* ~~weg~~ `x < 1`\n\n"
           "- [x] erledigt\n- [ ] offen\n\n| Name | Wert |\n|---|---:|\n| a | 1 |\n\n"
-          "![Bild](bilder/b.png) [Liste](Liste.pdf) [[Ziel]] [Web](https://example.org/)\n\n"
+          "![Bild](bilder/b.png) [Liste](Liste.pdf) [[Ziel]] [Web](https://example.org/)\n\n![[b.png|21]]\n\n"
           "```sh\n\tgenau  \n```\n\n> zitiert Ω\n");
     const QString folder = sources.filePath(QStringLiteral("Notizen"));
 
@@ -174,7 +174,8 @@ TEST_F(ImportedPagesTest, EveryImportedConstructShowsInThePageDisplay)
           "document.querySelectorAll('input[type=checkbox]').length == 2",
           "document.querySelectorAll('input[type=checkbox]:checked').length == 1",
           "document.querySelector('td[align=right], td[style*=right]').innerText == '1'",
-          "document.images.length == 1 && document.images[0].naturalWidth == 7",
+          "document.images.length == 2 && document.images[0].naturalWidth == 7",
+          "document.images[1].naturalWidth == 7 && document.images[1].width == 21",
           "Array.from(document.links, a => a.innerText).join('|') == 'Liste|Ziel|Web'",
           "document.links[1].href == 'lexora-item:Ziel'", "document.links[2].href == 'https://example.org/'",
           "document.querySelector('pre code').innerText == '\\tgenau  \\n'",

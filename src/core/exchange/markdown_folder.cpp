@@ -13,6 +13,7 @@
 #include "text/date_value.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -179,8 +180,8 @@ private:
                        .arg(bad - lineStart + 1));
         }
         const QString directory = info.absolutePath();
-        const QByteArray html = markdownToHtml(markdown, [&](const QString &target) {
-            return linkedAddress(target, directory, path);
+        const QByteArray html = markdownToHtml(markdown, [&](const QString &target, PathKind kind) {
+            return linkedAddress(target, directory, path, kind);
         });
         auto item = std::make_unique<TTipItem>();
         item->Code = codeFromField(QString::fromUtf8(html));
@@ -203,7 +204,7 @@ private:
 
     // The address for a path a page of directory links to; nullopt keeps the link as written.
     std::optional<QByteArray> linkedAddress(const QString &target, const QString &directory,
-                                            const QString &page)
+                                            const QString &page, PathKind kind)
     {
         const auto skip = [&](const QString &why) -> std::optional<QByteArray> {
             m_notes.add(QStringLiteral("Der Verweis %1 in %2 %3 und wurde nicht übernommen.")
@@ -216,9 +217,9 @@ private:
             return skip(QStringLiteral("ist ein absoluter Pfad"));
         // Checked on the words of the path before anything is looked at, so that a path out of
         // the folder never reaches the file system.
-        const QString path = QDir::cleanPath(directory + QLatin1Char('/') + target);
-        const QString inFolder = relative(path);
-        if (inFolder == QLatin1String("..") || inFolder.startsWith(QLatin1String("../")))
+        const QString path = kind == PathKind::WikiName ? wikiPath(target, directory)
+                                                        : QDir::cleanPath(directory + QLatin1Char('/') + target);
+        if (leavesFolder(path))
             return skip(QStringLiteral("führt aus dem Ordner hinaus"));
         if (const auto it = m_items.constFind(path); it != m_items.constEnd())
             return win1252::toUtf8(itemLinkAddress(*it));
@@ -231,6 +232,49 @@ private:
         if (!info.isFile())
             return skip(QStringLiteral("nennt keine Datei"));
         return QByteArray("%file%") + win1252::toUtf8(include(canonical, info)) + '>';
+    }
+
+    bool leavesFolder(const QString &path) const
+    {
+        const QString inFolder = relative(path);
+        return inFolder == QLatin1String("..") || inFolder.startsWith(QLatin1String("../"));
+    }
+
+    // Where the name in a wiki link points, as the programs that write them look for it: beside
+    // the page, else from the folder's top, else (a name without folders) the file of that name
+    // nearest the top. Only paths inside the folder are looked at; a name found nowhere gives
+    // the path beside the page, whose note says it is missing.
+    QString wikiPath(const QString &target, const QString &directory)
+    {
+        const QString besidePage = QDir::cleanPath(directory + QLatin1Char('/') + target);
+        for (const QString &path : {besidePage, QDir::cleanPath(m_root + QLatin1Char('/') + target)})
+            if (!leavesFolder(path) && QFileInfo::exists(path))
+                return path;
+        if (!target.contains(QLatin1Char('/')))
+            if (const auto it = filesByName().constFind(target); it != filesByName().constEnd())
+                return *it;
+        return besidePage;
+    }
+
+    // The visible files of the folder by name, each name's nearest the top; made the first time
+    // a wiki link asks, and no larger than the folder may have pages.
+    const QHash<QString, QString> &filesByName()
+    {
+        if (m_filesByNameMade)
+            return m_filesByName;
+        m_filesByNameMade = true;
+        QDirIterator entries(m_root, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (entries.hasNext() && m_filesByName.size() < MaxMarkdownFiles) {
+            const QString path = entries.next();
+            const QString inFolder = relative(path);
+            if (inFolder.startsWith(QLatin1Char('.')) || inFolder.contains(QLatin1String("/.")))
+                continue;
+            const QString name = entries.fileName();
+            const auto known = m_filesByName.constFind(name);
+            if (known == m_filesByName.constEnd() || relative(*known).count(QLatin1Char('/')) > inFolder.count(QLatin1Char('/')))
+                m_filesByName.insert(name, path);
+        }
+        return m_filesByName;
     }
 
     // The included file of a file in the folder, taken the first time a page links to it.
@@ -270,6 +314,8 @@ private:
     // The included files by canonical path, and their names.
     QHash<QString, Text> m_included;
     UniqueNames m_includedNames{NumberPlace::BeforeExtension};
+    QHash<QString, QString> m_filesByName;
+    bool m_filesByNameMade = false;
 };
 
 } // namespace

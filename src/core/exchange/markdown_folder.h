@@ -30,7 +30,9 @@ inline constexpr int MaxMarkdownFolderDepth = 100;
 // files a key, each ".md" file an item named as the file without ".md", with the file's HTML
 // (markdownToHtml) as code, its times as dates, the user as author, the default templates and
 // no auto format. Files a page links to inside the folder become included files and the links
-// "%file%" references; a link to another ".md" file of the folder links to its item. Hidden
+// "%file%" references; a link to another ".md" file of the folder links to its item. The file a
+// wiki link names ("![[bild.png]]") is looked for beside the page, from the folder's top, and
+// by its name anywhere in the folder (the one nearest the top). Hidden
 // files and folders are left out. Names are unique among siblings and among the included
 // files ("Notiz (2)", "bild (2).png").
 //

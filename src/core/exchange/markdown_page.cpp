@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <QStringList>
+
 #include <md4c-html.h>
 
 namespace lexora {
@@ -99,6 +101,11 @@ QByteArray standInForCodeTabs(QByteArrayView text)
     return out;
 }
 
+// md4c reads "![[" as the start of an image, not as an embedding wiki link: it gets the "!" as a
+// private-use character, which marks the link as embedding and, where no link follows (in code),
+// turns back into "!".
+constexpr QByteArrayView kEmbedStandIn = "\xEE\x80\x81"; // U+E001
+
 // md4c writes '&' in attributes as "&amp;" and, in a wiki link's target, also '<', '>' and '"'.
 QByteArray unescapeAttribute(QByteArrayView value)
 {
@@ -132,17 +139,60 @@ QByteArray rewrittenAddress(QByteArrayView written, const PathRewrite &rewrite)
         if (const qsizetype at = written.indexOf(mark); at >= 0)
             suffix = std::min(suffix, at);
     const QByteArray path = QByteArray::fromPercentEncoding(unescapeAttribute(written.first(suffix)));
-    const std::optional<QByteArray> replaced = rewrite(QString::fromUtf8(path));
+    const std::optional<QByteArray> replaced = rewrite(QString::fromUtf8(path), PathKind::FromPage);
     return replaced ? *replaced + written.sliced(suffix).toByteArray() : written.toByteArray();
 }
 
-QByteArray wikiLinkAddress(QByteArrayView writtenTarget)
+// A wiki link's target as the page wrote it, without a heading after "#".
+QString wikiTarget(QByteArrayView written)
 {
-    QString target = QString::fromUtf8(unescapeAttribute(writtenTarget));
+    QString target = QString::fromUtf8(unescapeAttribute(written));
     if (const qsizetype heading = target.indexOf(QLatin1Char('#')); heading >= 0)
         target.truncate(heading);
-    target = target.mid(target.lastIndexOf(QLatin1Char('/')) + 1);
-    return win1252::toUtf8(itemLinkAddress(win1252::fromUnicode(itemNameOfMarkdownFile(target))));
+    return target;
+}
+
+QByteArray wikiItemAddress(const QString &target)
+{
+    const QString name = target.mid(target.lastIndexOf(QLatin1Char('/')) + 1);
+    return win1252::toUtf8(itemLinkAddress(win1252::fromUnicode(itemNameOfMarkdownFile(name))));
+}
+
+// The extension of a wiki link's target in lower case, when it names a file other than a page.
+QString fileExtension(const QString &target)
+{
+    const QString name = target.mid(target.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return {};
+    const QString extension = name.mid(dot + 1).toLower();
+    return extension == QLatin1String("md") ? QString() : extension;
+}
+
+bool isPicture(const QString &extension)
+{
+    static const QStringList kPictures{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                       QStringLiteral("gif"),  QStringLiteral("svg"), QStringLiteral("webp"),
+                                       QStringLiteral("bmp"),  QStringLiteral("avif")};
+    return kPictures.contains(extension);
+}
+
+// The size attributes of an embedded picture whose label is "200" or "200x100"; else none.
+QByteArray pictureSize(QByteArrayView label)
+{
+    const qsizetype x = label.indexOf('x');
+    const QByteArrayView width = x < 0 ? label : label.first(x);
+    const QByteArrayView height = x < 0 ? QByteArrayView() : label.sliced(x + 1);
+    const auto isNumber = [](QByteArrayView digits) {
+        return !digits.isEmpty() && digits.size() <= 5
+               && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!isNumber(width) || (x >= 0 && !isNumber(height)))
+        return {};
+    QByteArray size = " width=\"" + width.toByteArray() + '"';
+    if (x >= 0)
+        size += " height=\"" + height.toByteArray() + '"';
+    return size;
 }
 
 // Rewrites the addresses of the tags md4c writes for links, images and wiki links; the text
@@ -168,9 +218,25 @@ QByteArray rewriteTags(const QByteArray &html, const PathRewrite &rewrite)
                 break;
             const QByteArrayView value = text.sliced(valueStart, quote - valueStart);
             if (wiki) {
-                out += text.sliced(copied, lt - copied);
+                const QString target = wikiTarget(value);
+                const QString extension = fileExtension(target);
+                const std::optional<QByteArray> file =
+                    extension.isEmpty() ? std::nullopt : rewrite(target, PathKind::WikiName);
+                // An embedding shows a picture; what cannot be shown in the page is linked.
+                const bool embedded = lt - copied >= kEmbedStandIn.size()
+                                      && text.sliced(lt - kEmbedStandIn.size()).startsWith(kEmbedStandIn);
+                out += text.sliced(copied, lt - copied - (embedded ? kEmbedStandIn.size() : 0));
+                const qsizetype labelStart = text.indexOf('>', quote) + 1;
+                const qsizetype labelEnd = text.indexOf(kWikiLinkEnd, labelStart);
+                if (file && embedded && isPicture(extension) && labelStart > 0 && labelEnd >= 0) {
+                    out += "<img src=\"" + *file + "\" alt=\"" + value.toByteArray() + '"'
+                           + pictureSize(text.sliced(labelStart, labelEnd - labelStart)) + '>';
+                    copied = labelEnd + kWikiLinkEnd.size();
+                    lt = copied - 1;
+                    continue;
+                }
                 out += kLink;
-                out += wikiLinkAddress(value);
+                out += file ? *file : wikiItemAddress(target);
             } else {
                 out += text.sliced(copied, valueStart - copied);
                 out += rewrittenAddress(value, rewrite);
@@ -228,11 +294,15 @@ qsizetype firstInvalidUtf8(QByteArrayView bytes)
 QByteArray markdownToHtml(QByteArrayView markdown, const PathRewrite &rewrite)
 {
     QByteArrayView text = body(markdown);
-    // A text that holds the stand-in itself keeps it, and md4c's spaces for its tabs.
-    const bool standIn = text.contains('\t') && !text.contains(kTabStandIn);
-    const QByteArray withStandIns = standIn ? standInForCodeTabs(text) : QByteArray();
-    if (standIn)
-        text = withStandIns;
+    // A text that holds a stand-in itself keeps it, and md4c's spaces for its tabs or its "!"
+    // before a wiki link as text.
+    const bool tabStandIn = text.contains('\t') && !text.contains(kTabStandIn);
+    const bool embedStandIn = text.contains("![[") && !text.contains(kEmbedStandIn);
+    QByteArray withStandIns;
+    if (tabStandIn)
+        text = withStandIns = standInForCodeTabs(text);
+    if (embedStandIn)
+        text = withStandIns = text.toByteArray().replace("![[", kEmbedStandIn.toByteArray() + "[[");
     QByteArray html;
     html.reserve(text.size() + text.size() / 4);
     const auto append = [](const MD_CHAR *data, MD_SIZE size, void *target) {
@@ -241,9 +311,12 @@ QByteArray markdownToHtml(QByteArrayView markdown, const PathRewrite &rewrite)
     if (md_html(text.data(), MD_SIZE(text.size()), append, &html, kParserFlags, 0) != 0)
         throw Error(Error::Kind::IoError,
                     QStringLiteral("Für die Umwandlung des Markdown-Textes reicht der Speicher nicht."));
-    if (standIn)
+    if (tabStandIn)
         html.replace(kTabStandIn, "\t");
-    return rewriteTags(html, rewrite);
+    QByteArray rewritten = rewriteTags(html, rewrite);
+    if (embedStandIn)
+        rewritten.replace(kEmbedStandIn, "!");
+    return rewritten;
 }
 
 QString itemNameOfMarkdownFile(const QString &fileName)
