@@ -394,6 +394,31 @@ TEST_F(CherryTreeImport, DamagedAndHostileSourcesAreRefusedNamingTheFile)
          "fehlt die Tabelle »node«"},
         {"SQLite table without a column", "spalte.ctb",
          sqlite(QByteArray(kCtbSchema).replace("png BLOB,", "")), "Tabelle »image« fehlt die Spalte »png«"},
+        // Sources whose keys and items would take many times their size in memory.
+        {"many empty nodes", "leer.ctd", bytes(ctd([] {
+             QByteArray nodes;
+             for (int id = 1; id <= 10000; ++id)
+                 nodes += "<node name=\"k\" unique_id=\"" + QByteArray::number(id) + "\"/>";
+             return nodes;
+         }())),
+         "mehr als das Dreifache ihrer Größe"},
+        {"a shared node shown in many places", "geteilt.ctd", bytes(ctd([] {
+             QByteArray nodes = node("Text", 1, "<rich_text>" + QByteArray(200 * 1024, 'x') + "</rich_text>");
+             for (int id = 2; id <= 40; ++id)
+                 nodes += "<node name=\"Kopie\" unique_id=\"" + QByteArray::number(id) + "\" master_id=\"1\"/>";
+             return nodes;
+         }())),
+         "mehr als das Dreifache ihrer Größe"},
+        {"SQLite file placing one node many times", "geteilt.ctb", sqlite([] {
+             QByteArray sql = QByteArray(kCtbSchema)
+                              + "INSERT INTO node VALUES (7, 'a', 'x', 'plain-text', '', 0, 1, 0, 0, 0, 0, 0, 0);"
+                                "BEGIN; INSERT INTO children VALUES (7, 0, 1, 0);";
+             for (int id = 8; id < 10008; ++id)
+                 sql += "INSERT INTO children VALUES (" + QByteArray::number(id) + ", 0, " + QByteArray::number(id)
+                        + ", 7);";
+             return sql + "COMMIT;";
+         }()),
+         "mehr als das Dreifache ihrer Größe"},
         {"SQLite node text that is no XML", "text.ctb",
          sqlite(QByteArray(kCtbSchema)
                 + "INSERT INTO node VALUES (7, 'a', '<node><rich_text>x', 'custom-colors', '', 0, 1, 0, 0, 0, 0, 0, 0);"),

@@ -29,8 +29,10 @@ struct CherryTreeFile {
 // among the included files, which hold the file's pictures and attached files. The items have
 // the user as author, no templates and no auto format (the code writes its line breaks as
 // "<br>"). A file that cannot be read as CherryTree file, a password-protected one included, is
-// refused with Error::Kind::NotADatabase naming it (and the line of a damage in its XML), a file
-// that cannot be opened with Error::Kind::IoError.
+// refused with Error::Kind::NotADatabase naming it (and the line of a damage in its XML), as is
+// one whose keys and items would take more than about three times its size in memory (many
+// empty nodes, a shared node shown in many places); a file that cannot be opened with
+// Error::Kind::IoError.
 CherryTreeFile ReadCherryTreeFile(const QString &file, Progress &progress);
 
 } // namespace lexora

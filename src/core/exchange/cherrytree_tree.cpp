@@ -15,6 +15,20 @@ Error damagedFile(const QString &file, const QString &where, const QString &what
                      .arg(QDir::toNativeSeparators(file), place, what));
 }
 
+qint64 memoryBudget(qint64 fileSize)
+{
+    // The four megabytes let small files hold a few thousand empty nodes.
+    return 3 * fileSize + 4 * 1024 * 1024;
+}
+
+Error beyondMemoryBudget(const QString &file)
+{
+    return Error(Error::Kind::NotADatabase,
+                 QStringLiteral("Die CherryTree-Datei »%1« wird nicht importiert: Ihre Knoten würden im "
+                                "Speicher mehr als das Dreifache ihrer Größe belegen.")
+                     .arg(QDir::toNativeSeparators(file)));
+}
+
 void sortByOffset(std::vector<Embedded> &embedded)
 {
     std::stable_sort(embedded.begin(), embedded.end(),

@@ -13,8 +13,9 @@ using namespace Qt::StringLiterals;
 class XmlReader {
 public:
     // context precedes the line and column in refusals ("Knoten 5, " for a piece of a ".ctb").
-    XmlReader(QXmlStreamReader &xml, const QString &file, QString context, Progress *progress = nullptr)
-        : m_xml(xml), m_file(file), m_context(std::move(context)), m_progress(progress)
+    XmlReader(QXmlStreamReader &xml, const QString &file, QString context, Progress *progress = nullptr,
+              NodeCounter *nodes = nullptr)
+        : m_xml(xml), m_file(file), m_context(std::move(context)), m_progress(progress), m_nodes(nodes)
     {
     }
 
@@ -93,6 +94,8 @@ private:
     {
         if (depth > MaxDepth)
             fail(QStringLiteral("Die Knoten sind tiefer als %1 Ebenen verschachtelt.").arg(MaxDepth));
+        if (m_nodes)
+            m_nodes->count();
         const QXmlStreamAttributes a = m_xml.attributes();
         Node node;
         node.id = number(a, "unique_id"_L1);
@@ -210,6 +213,7 @@ private:
     const QString &m_file;
     const QString m_context;
     Progress *const m_progress;
+    NodeCounter *const m_nodes;
 };
 
 QString nodeContext(qint64 nodeId)
@@ -222,7 +226,8 @@ QString nodeContext(qint64 nodeId)
 std::vector<Node> readCtd(QIODevice &source, const QString &file, Progress &progress)
 {
     QXmlStreamReader xml(&source);
-    XmlReader reader(xml, file, {}, &progress);
+    NodeCounter nodes(file, source.size());
+    XmlReader reader(xml, file, {}, &progress, &nodes);
     reader.enterRoot(u"cherrytree", QStringLiteral("Sie ist keine CherryTree-Datei."));
     return reader.topLevelNodes();
 }
