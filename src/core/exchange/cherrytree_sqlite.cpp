@@ -110,7 +110,7 @@ private:
             if (node.syntax != RichTextSyntax)
                 node.runs.push_back({text(s, 2), {}});
             else if (sqlite3_column_bytes(s, 2) > 0)
-                node.runs = readRichText(bytes(s, 2), m_file, node.id);
+                node.runs = readRichText(bytes(s, 2), m_file, node.id, m_shared);
             m_nodes.insert(node.id, std::move(node));
         }
     }
@@ -256,6 +256,7 @@ private:
     QHash<qint64, std::vector<Placement>> m_children;
     QSet<qint64> m_placed;
     NodeCounter m_nodeCount;
+    SharedAttributes m_shared;
 };
 
 } // namespace

@@ -13,9 +13,10 @@ using namespace Qt::StringLiterals;
 class XmlReader {
 public:
     // context precedes the line and column in refusals ("Knoten 5, " for a piece of a ".ctb").
-    XmlReader(QXmlStreamReader &xml, const QString &file, QString context, Progress *progress = nullptr,
-              NodeCounter *nodes = nullptr)
-        : m_xml(xml), m_file(file), m_context(std::move(context)), m_progress(progress), m_nodes(nodes)
+    XmlReader(QXmlStreamReader &xml, const QString &file, QString context, SharedAttributes &shared,
+              Progress *progress = nullptr, NodeCounter *nodes = nullptr)
+        : m_xml(xml), m_file(file), m_context(std::move(context)), m_shared(shared), m_progress(progress),
+          m_nodes(nodes)
     {
     }
 
@@ -126,8 +127,7 @@ private:
     TextRun richText()
     {
         TextRun run;
-        for (const QXmlStreamAttribute &attribute : m_xml.attributes())
-            run.attributes.insert(attribute.name().toString(), attribute.value().toString());
+        run.attributes = m_shared.attributesOf(m_xml.attributes());
         run.text = text();
         return run;
     }
@@ -176,9 +176,12 @@ private:
 
     QString text()
     {
-        QString text = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+        const QString read = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
         failOnError();
-        return text;
+        // The reader's string grows as it goes and keeps room to spare: a copy of the text's own
+        // size, while the reader's is freed for the next element, keeps a file's many runs from
+        // taking twice their size in memory.
+        return QString(read.constData(), read.size());
     }
 
     // An integer attribute; 0 when it is missing.
@@ -212,6 +215,7 @@ private:
     QXmlStreamReader &m_xml;
     const QString &m_file;
     const QString m_context;
+    SharedAttributes &m_shared;
     Progress *const m_progress;
     NodeCounter *const m_nodes;
 };
@@ -223,19 +227,48 @@ QString nodeContext(qint64 nodeId)
 
 } // namespace
 
+QMap<QString, QString> SharedAttributes::attributesOf(const QXmlStreamAttributes &attributes)
+{
+    QMap<QString, QString> set;
+    for (const QXmlStreamAttribute &attribute : attributes)
+        set.insert(shared(attribute.name()),
+                   attribute.name() == u"link" ? attribute.value().toString() : shared(attribute.value()));
+    if (set.isEmpty())
+        return set;
+    for (const QMap<QString, QString> &known : m_sets)
+        if (known == set)
+            return known;
+    if (m_sets.size() < kKept && !set.contains(QStringLiteral("link")))
+        m_sets.append(set);
+    return set;
+}
+
+QString SharedAttributes::shared(QStringView text)
+{
+    for (const QString &known : m_strings)
+        if (known == text)
+            return known;
+    QString string = text.toString();
+    if (m_strings.size() < kKept)
+        m_strings.append(string);
+    return string;
+}
+
 std::vector<Node> readCtd(QIODevice &source, const QString &file, Progress &progress)
 {
     QXmlStreamReader xml(&source);
     NodeCounter nodes(file, source.size());
-    XmlReader reader(xml, file, {}, &progress, &nodes);
+    SharedAttributes shared;
+    XmlReader reader(xml, file, {}, shared, &progress, &nodes);
     reader.enterRoot(u"cherrytree", QStringLiteral("Sie ist keine CherryTree-Datei."));
     return reader.topLevelNodes();
 }
 
-std::vector<TextRun> readRichText(const QByteArray &xml, const QString &file, qint64 nodeId)
+std::vector<TextRun> readRichText(const QByteArray &xml, const QString &file, qint64 nodeId,
+                                  SharedAttributes &shared)
 {
     QXmlStreamReader stream(xml);
-    XmlReader reader(stream, file, nodeContext(nodeId));
+    XmlReader reader(stream, file, nodeContext(nodeId), shared);
     reader.enterRoot(u"node", QStringLiteral("Der Text eines Knotens ist kein CherryTree-Text."));
     return reader.richTextOnly();
 }
@@ -243,7 +276,8 @@ std::vector<TextRun> readRichText(const QByteArray &xml, const QString &file, qi
 Table readTable(const QByteArray &xml, const QString &file, qint64 nodeId)
 {
     QXmlStreamReader stream(xml);
-    XmlReader reader(stream, file, nodeContext(nodeId));
+    SharedAttributes unused; // a table has no runs
+    XmlReader reader(stream, file, nodeContext(nodeId), unused);
     reader.enterRoot(u"table", QStringLiteral("Eine Tabelle ist keine CherryTree-Tabelle."));
     Table table = reader.table();
     reader.finish();
