@@ -308,7 +308,14 @@ QByteArray markdownToHtml(QByteArrayView markdown, const PathRewrite &rewrite)
     const auto append = [](const MD_CHAR *data, MD_SIZE size, void *target) {
         static_cast<QByteArray *>(target)->append(data, qsizetype(size));
     };
-    if (md_html(text.data(), MD_SIZE(text.size()), append, &html, kParserFlags, 0) != 0)
+    // md4c 0.4.8 was seen by fuzzing to emit a few bytes from beyond the end of its input, as
+    // what its own buffers held before decided: it gets the text with line breaks behind it, so
+    // that such bytes are harmless line breaks rather than a read past the text.
+    constexpr qsizetype kPadding = 64;
+    QByteArray padded;
+    padded.reserve(text.size() + kPadding);
+    padded.append(text).append(kPadding, '\n');
+    if (md_html(padded.constData(), MD_SIZE(text.size()), append, &html, kParserFlags, 0) != 0)
         throw Error(Error::Kind::IoError,
                     QStringLiteral("Für die Umwandlung des Markdown-Textes reicht der Speicher nicht."));
     if (tabStandIn)
