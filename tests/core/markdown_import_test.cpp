@@ -103,6 +103,10 @@ TEST_F(MarkdownImport, EachConstructBecomesItsHtml)
          "<img src=\"%file%a.png>\" alt=\"a.png\" width=\"40\" height=\"30\"> "
          "<a href=\"%file%Anlage 1.pdf>\">Anlage 1.pdf</a> <a href=\"%file%Anlage 1.pdf>\">das PDF</a> "
          "<a href=\"lexora-item:Code\">Code</a></p>\r\n"},
+        {"Zitierter Code", "> ```\n> \tx\n> > ~~~\n> > \ty\n> > ~~~\n> ```\n",
+         "<blockquote>\r\n<pre><code>\tx\r\n&gt; ~~~\r\n&gt; \ty\r\n&gt; ~~~\r\n</code></pre>\r\n</blockquote>\r\n"},
+        {"Zitat in Zitat mit Code", "> > ```\n> > \tz\n> > ```\n",
+         "<blockquote>\r\n<blockquote>\r\n<pre><code>\tz\r\n</code></pre>\r\n</blockquote>\r\n</blockquote>\r\n"},
         {"Einbettung im Code", "`![[a.png]]`\n", "<p><code>![[a.png]]</code></p>\r\n"},
         {"Zeichen", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e \xE2\x80\x93 \xCE\xA9 \xF0\x9F\x98\x80\n",
          "<p>Gr\xFC\xDF" "e \x96 &#937; &#128512;</p>\r\n"},

@@ -76,6 +76,23 @@ Fence fenceOf(QByteArrayView line)
     return {mark, end - at};
 }
 
+// The length of the block quote markers a line begins with ("> > "), which md4c takes away
+// before it looks at the line's content.
+qsizetype quoteMarkersLength(QByteArrayView line)
+{
+    qsizetype length = 0;
+    for (;;) {
+        qsizetype at = length;
+        while (at - length < 3 && at < line.size() && line[at] == ' ')
+            ++at;
+        if (at == line.size() || line[at] != '>')
+            return length;
+        length = at + 1;
+        if (length < line.size() && line[length] == ' ')
+            ++length;
+    }
+}
+
 QByteArray standInForCodeTabs(QByteArrayView text)
 {
     QByteArray out;
@@ -85,16 +102,19 @@ QByteArray standInForCodeTabs(QByteArrayView text)
         const qsizetype newline = text.indexOf('\n', start);
         const qsizetype next = newline < 0 ? text.size() : newline + 1;
         const QByteArrayView line = text.sliced(start, next - start);
-        const Fence fence = fenceOf(line);
+        const qsizetype markers = quoteMarkersLength(line);
+        const QByteArrayView content = line.sliced(markers);
+        const Fence fence = fenceOf(content);
         if (open.mark == 0) {
             open = fence;
             out += line;
         } else if (fence.mark == open.mark && fence.length >= open.length
-                   && line.trimmed().size() == fence.length) {
+                   && content.trimmed().size() == fence.length) {
             open = {};
             out += line;
         } else {
-            out += line.toByteArray().replace('\t', kTabStandIn);
+            out += line.first(markers);
+            out += content.toByteArray().replace('\t', kTabStandIn);
         }
         start = next;
     }
