@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -33,11 +34,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace lexora;
 
@@ -493,6 +500,72 @@ QStringList writeMarkdownFolder(const QString &folder)
     return relativePaths;
 }
 
+// ---- sources that are all structure: the most items a byte can make ---------------------------
+
+// A ".ctd" of count empty sibling nodes, about 35 bytes each.
+void writeTinyNodes(const QString &path, int count)
+{
+    QByteArray xml("<?xml version=\"1.0\"?>\n<cherrytree>\n");
+    for (int id = 1; id <= count; ++id)
+        xml += "<node name=\"k\" unique_id=\"" + QByteArray::number(id) + "\"/>\n";
+    xml += "</cherrytree>\n";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// A ".ctd" of one node of 100 KB of text and copies nodes showing it (CherryTree's shared nodes).
+void writeSharedNode(const QString &path, int copies)
+{
+    QByteArray xml("<?xml version=\"1.0\"?>\n<cherrytree>\n<node name=\"Text\" unique_id=\"1\">"
+                   "<rich_text>");
+    xml += QByteArray(100 * 1024, 'x') + "</rich_text></node>\n";
+    for (int id = 2; id <= copies + 1; ++id)
+        xml += "<node name=\"Kopie\" unique_id=\"" + QByteArray::number(id) + "\" master_id=\"1\"/>\n";
+    xml += "</cherrytree>\n";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// A folder of count Markdown files of one short line each (shorter ones are refused: their HTML
+// would be more than three times their size).
+void writeTinyFiles(const QString &folder, int count)
+{
+    QDir().mkpath(folder);
+    const QByteArray line("Eine Notiz.\n");
+    for (int n = 0; n < count; ++n) {
+        QFile file(folder + QStringLiteral("/n%1.md").arg(n));
+        if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size())
+            qFatal("cannot write a Markdown file");
+    }
+}
+
+// The size of a source: its bytes, and the space it takes on disk (as du counts it: whole blocks
+// for every file and folder), which for a folder of many small files is the larger by far.
+struct SourceSize {
+    qint64 bytes = 0;
+    qint64 onDisk = 0;
+};
+
+SourceSize sourceSize(const QString &path)
+{
+    SourceSize size;
+    const auto add = [&size](const QString &entry) {
+        struct stat status {};
+        if (::lstat(QFile::encodeName(entry).constData(), &status) != 0)
+            qFatal("cannot stat %s", qPrintable(entry));
+        if (S_ISREG(status.st_mode))
+            size.bytes += status.st_size;
+        size.onDisk += qint64(status.st_blocks) * 512;
+    };
+    add(path);
+    QDirIterator entries(path, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        add(entries.next());
+    return size;
+}
+
 // ---- the timed steps ------------------------------------------------------------------------
 
 // What an import brought, shown once so that the figures are known to cover the whole input.
@@ -540,6 +613,114 @@ double processSeconds(const QString &program, const QStringList &arguments,
         qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
     return seconds(timer);
 }
+
+// Starts processes and tells their peak resident memory. The kernel gives a started program the
+// peak of the process that started it as its own first peak, so the programs are started by a
+// launcher forked at the start of the benchmark, while it is still small.
+class PeakMemoryLauncher {
+public:
+    PeakMemoryLauncher()
+    {
+        int toLauncher[2];
+        int fromLauncher[2];
+        if (pipe(toLauncher) != 0 || pipe(fromLauncher) != 0)
+            qFatal("no pipes for the launcher");
+        m_pid = fork();
+        if (m_pid < 0)
+            qFatal("the launcher cannot be started");
+        if (m_pid == 0) {
+            ::close(toLauncher[1]);
+            ::close(fromLauncher[0]);
+            serve(toLauncher[0], fromLauncher[1]);
+            _exit(0);
+        }
+        ::close(toLauncher[0]);
+        ::close(fromLauncher[1]);
+        m_commands = toLauncher[1];
+        m_results = fromLauncher[0];
+    }
+    ~PeakMemoryLauncher()
+    {
+        ::close(m_commands);
+        ::close(m_results);
+        waitpid(m_pid, nullptr, 0);
+    }
+
+    struct Run {
+        qint64 peak = 0; // resident memory, bytes
+        bool succeeded = false;
+    };
+
+    // The program run with the arguments; one that cannot be started ends the benchmark.
+    Run run(const QString &program, const QStringList &arguments)
+    {
+        QByteArray command = QFile::encodeName(program) + '\0';
+        for (const QString &argument : arguments)
+            command += argument.toLocal8Bit() + '\0';
+        const quint32 size = quint32(command.size());
+        qint64 result[2] = {-1, 0};
+        if (!writeAll(m_commands, &size, sizeof size) || !writeAll(m_commands, command.data(), size)
+            || !readAll(m_results, result, sizeof result) || result[0] < 0)
+            qFatal("%s cannot be started", qPrintable(program));
+        return {result[0], result[1] != 0};
+    }
+
+private:
+    static bool writeAll(int fd, const void *data, size_t size)
+    {
+        return ::write(fd, data, size) == ssize_t(size);
+    }
+    static bool readAll(int fd, void *data, size_t size)
+    {
+        auto *bytes = static_cast<char *>(data);
+        while (size > 0) {
+            const ssize_t n = ::read(fd, bytes, size);
+            if (n <= 0)
+                return false;
+            bytes += n;
+            size -= size_t(n);
+        }
+        return true;
+    }
+
+    // The launcher: runs each command it reads and answers with its peak (-1 when it could not
+    // be started) and whether it succeeded.
+    static void serve(int commands, int results)
+    {
+        quint32 size = 0;
+        while (readAll(commands, &size, sizeof size)) {
+            std::vector<char> command(size);
+            if (!readAll(commands, command.data(), size))
+                break;
+            std::vector<char *> argv;
+            for (size_t at = 0; at < size; at += strlen(&command[at]) + 1)
+                argv.push_back(&command[at]);
+            argv.push_back(nullptr);
+            qint64 result[2] = {-1, 0};
+            const pid_t child = fork();
+            if (child == 0) {
+                const int null = ::open("/dev/null", O_WRONLY);
+                dup2(null, 1);
+                dup2(null, 2);
+                execv(argv[0], argv.data());
+                _exit(127);
+            }
+            int status = 0;
+            rusage usage{};
+            if (child > 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status)
+                && WEXITSTATUS(status) != 127) {
+                result[0] = qint64(usage.ru_maxrss) * 1024;
+                result[1] = WEXITSTATUS(status) == 0;
+            }
+            if (!writeAll(results, result, sizeof result))
+                break;
+        }
+    }
+
+    pid_t m_pid = -1;
+    int m_commands = -1;
+    int m_results = -1;
+};
 
 // md4c's own conversion, as its md_html gives it, of texts already read (cat stands for the
 // reading), with the flags of Lexora's conversion.
@@ -670,7 +851,11 @@ bool judge(const char *what, double ours, const char *against, double theirs, do
 
 int main(int argc, char **argv)
 {
+    // Before anything else, while this process is small.
+    PeakMemoryLauncher launcher;
     QCoreApplication app(argc, argv);
+    // Each line as it is done, also when the output goes to a file and a later step fails.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir dir;
     const QString ctd = dir.filePath(QStringLiteral("Wissen.ctd"));
     const QString ctb = dir.filePath(QStringLiteral("Wissen.ctb"));
@@ -785,5 +970,53 @@ int main(int argc, char **argv)
                 median(s.cat), median(s.md4c), catAndMd4c);
     met = judge("folder import (in process)", median(s.mdImport), "cat + md4c", catAndMd4c, 3.0) && met;
     met = judge("folder lexora-cli import (process)", median(s.mdCli), "cat + md4c", catAndMd4c, 3.0) && met;
+
+    // Memory: what an import adds to the peak of lexora-cli importing a folder of one tiny note
+    // (the program itself), against the source's size on disk. The last three sources are all
+    // structure, the most items a byte of either format can make; the CherryTree files among
+    // them are refused before they take more (their memory until then is shown).
+    const QString tinyNodes = dir.filePath(QStringLiteral("Knoten.ctd"));
+    const QString sharedNode = dir.filePath(QStringLiteral("Geteilt.ctd"));
+    const QString tinyFiles = dir.filePath(QStringLiteral("Winzig"));
+    const QString oneNote = dir.filePath(QStringLiteral("Eine"));
+    writeTinyNodes(tinyNodes, 200000);
+    writeSharedNode(sharedNode, 1000);
+    writeTinyFiles(tinyFiles, 20000);
+    writeTinyFiles(oneNote, 1);
+    auto cliRun = [&](const QString &source, const char *from) {
+        QFile::remove(output);
+        return launcher.run(cli, {QStringLiteral("import"), base, source, QStringLiteral("--parts"),
+                                  QStringLiteral("new,files"), QStringLiteral("--from"),
+                                  QString::fromLatin1(from), QStringLiteral("--output"), output});
+    };
+    const PeakMemoryLauncher::Run program = cliRun(oneNote, "markdown");
+    if (!program.succeeded)
+        qFatal("lexora-cli cannot import one note");
+    std::printf("\nMemory of lexora-cli import (target: at most 3x the source's size on disk beyond the "
+                "%.1f MB of the program importing one tiny note)\n", double(program.peak) / (1 << 20));
+    struct MemorySource {
+        const char *what;
+        QString path;
+        const char *from;
+        bool refused; // expected
+    };
+    for (const MemorySource &source :
+         {MemorySource{"CherryTree .ctd", ctd, "cherrytree", false},
+          MemorySource{"CherryTree .ctb", ctb, "cherrytree", false},
+          MemorySource{"Markdown folder", markdown, "markdown", false},
+          MemorySource{".ctd of 200,000 empty nodes", tinyNodes, "cherrytree", true},
+          MemorySource{".ctd of a node shared 1,000 times", sharedNode, "cherrytree", true},
+          MemorySource{"20,000 Markdown files of 12 bytes", tinyFiles, "markdown", false}}) {
+        const SourceSize size = sourceSize(source.path);
+        const PeakMemoryLauncher::Run run = cliRun(source.path, source.from);
+        const qint64 added = run.peak - program.peak;
+        const bool within = added <= 3 * size.onDisk && run.succeeded != source.refused;
+        std::printf("  %-34s %7.2f MB, %7.2f MB on disk  %-8s added %7.2f MB  %6.2fx on disk (%.2fx bytes)  %s\n",
+                    source.what, double(size.bytes) / (1 << 20), double(size.onDisk) / (1 << 20),
+                    run.succeeded ? "imported" : "refused", double(added) / (1 << 20),
+                    double(added) / double(size.onDisk), double(added) / double(size.bytes),
+                    within ? "ok" : "TOO MUCH");
+        met = within && met;
+    }
     return met ? 0 : 1;
 }
