@@ -8,7 +8,8 @@
 // CherryTree's time runs from its start with the file until its window, titled with the file's
 // name, is visible and the program has then fallen idle; the import's time is ImportDatabases
 // into an empty database in this process, and for comparison lexora-cli import as a process
-// (start, import, save).
+// (start, import, save). Last, the peak memory of lexora-cli import beyond the program's own,
+// against the source's size (target: within 3x).
 #include "support/bench_prompt.h"
 
 #include "database/model.h"
