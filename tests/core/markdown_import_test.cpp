@@ -80,8 +80,8 @@ TEST_F(MarkdownImport, EachConstructBecomesItsHtml)
          "<input type=\"checkbox\" class=\"task-list-item-checkbox\" disabled checked>erledigt</li>"
          "\r\n</ul>\r\n"},
         {"Code", "```c++\nif (a < b && c) {\n\treturn \"x\";  \n}\n```\n\n~~~~\n\t~~~\n~~~~\n",
-         "<pre><code class=\"language-c++\">if (a &lt; b &amp;&amp; c) {\r\n\treturn &quot;x&quot;;  "
-         "\r\n}\r\n</code></pre>\r\n<pre><code>\t~~~\r\n</code></pre>\r\n"},
+         "<pre><code style=\"white-space:inherit\" class=\"language-c++\">if (a &lt; b &amp;&amp; c) {\r\n\treturn &quot;x&quot;;  "
+         "\r\n}\r\n</code></pre>\r\n<pre><code style=\"white-space:inherit\">\t~~~\r\n</code></pre>\r\n"},
         {"Weblink", "[Web](https://example.org/?a=1&b=2) <mailto:a@example.org>\n",
          "<p><a href=\"https://example.org/?a=1&amp;b=2\">Web</a> "
          "<a href=\"mailto:a@example.org\">mailto:a@example.org</a></p>\r\n"},
@@ -104,9 +104,9 @@ TEST_F(MarkdownImport, EachConstructBecomesItsHtml)
          "<a href=\"%file%Anlage 1.pdf>\">Anlage 1.pdf</a> <a href=\"%file%Anlage 1.pdf>\">das PDF</a> "
          "<a href=\"lexora-item:Code\">Code</a></p>\r\n"},
         {"Zitierter Code", "> ```\n> \tx\n> > ~~~\n> > \ty\n> > ~~~\n> ```\n",
-         "<blockquote>\r\n<pre><code>\tx\r\n&gt; ~~~\r\n&gt; \ty\r\n&gt; ~~~\r\n</code></pre>\r\n</blockquote>\r\n"},
+         "<blockquote>\r\n<pre><code style=\"white-space:inherit\">\tx\r\n&gt; ~~~\r\n&gt; \ty\r\n&gt; ~~~\r\n</code></pre>\r\n</blockquote>\r\n"},
         {"Zitat in Zitat mit Code", "> > ```\n> > \tz\n> > ```\n",
-         "<blockquote>\r\n<blockquote>\r\n<pre><code>\tz\r\n</code></pre>\r\n</blockquote>\r\n</blockquote>\r\n"},
+         "<blockquote>\r\n<blockquote>\r\n<pre><code style=\"white-space:inherit\">\tz\r\n</code></pre>\r\n</blockquote>\r\n</blockquote>\r\n"},
         {"Einbettung im Code", "`![[a.png]]`\n", "<p><code>![[a.png]]</code></p>\r\n"},
         {"Zeichen", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e \xE2\x80\x93 \xCE\xA9 \xF0\x9F\x98\x80\n",
          "<p>Gr\xFC\xDF" "e \x96 &#937; &#128512;</p>\r\n"},

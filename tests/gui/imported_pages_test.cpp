@@ -3,6 +3,8 @@
 // browser itself, whether its construct came out as it should (pictures loaded, attached files
 // reachable, code kept exactly, tables and links present).
 #include "browser/browser_view.h"
+#include "database/default_database.h"
+#include "database/file_format.h"
 #include "database/included_file_copies.h"
 #include "database/node_path.h"
 #include "database/win1252.h"
@@ -58,6 +60,13 @@ protected:
     {
         ASSERT_TRUE(sources.isValid());
         ASSERT_TRUE(copies.isValid());
+        // The program's default templates, whose style sheet keeps "code" on one line.
+        const QString templates = sources.filePath(QStringLiteral("Default.lxd"));
+        WriteDefaultDatabase(templates);
+        ScriptedPrompt prompt;
+        NoProgress progress;
+        LoadDatabase(db, templates, lpAll, prompt, progress);
+        ASSERT_FALSE(db.CSSTemplates.empty());
         db.IncludedFilesFolder = copies.path() + QLatin1Char('/');
         view.resize(800, 600);
         view.show();
@@ -131,7 +140,7 @@ TEST_F(ImportedPagesTest, EveryImportedConstructShowsInThePageDisplay)
           "---\ntitel: weg\n---\n# Überschrift\n\n**fett** *schräg* ~~weg~~ `x < 1`\n\n"
           "- [x] erledigt\n- [ ] offen\n\n| Name | Wert |\n|---|---:|\n| a | 1 |\n\n"
           "![Bild](bilder/b.png) [Liste](Liste.pdf) [[Ziel]] [Web](https://example.org/)\n\n![[b.png|21]]\n\n"
-          "```sh\n\tgenau  \n```\n\n> zitiert Ω\n");
+          "```sh\n\tgenau  \nzweite Zeile\n```\n\n> zitiert Ω\n");
     const QString folder = sources.filePath(QStringLiteral("Notizen"));
 
     ScriptedPrompt prompt;
@@ -151,7 +160,7 @@ TEST_F(ImportedPagesTest, EveryImportedConstructShowsInThePageDisplay)
           "getComputedStyle(document.querySelector('span')).color == 'rgb(255, 0, 0)'",
           "getComputedStyle(document.querySelector('span')).backgroundColor == 'rgb(0, 0, 255)'"}},
         {"Baum\\Titel",
-         {"document.querySelector('h1').innerText == 'Groß'", "document.querySelector('h3').innerText == 'Klein'",
+         {"document.querySelector('h1').innerText == 'Groß'", "Array.from(document.querySelectorAll('h3')).pop().innerText == 'Klein'",
           "document.body.innerText.includes('Grüße Ω 😀')"}},
         {"Baum\\Verweise",
          {"document.links[0].href == 'https://example.org/a?b=1&c=2'",
@@ -178,7 +187,8 @@ TEST_F(ImportedPagesTest, EveryImportedConstructShowsInThePageDisplay)
           "document.images[1].naturalWidth == 7 && document.images[1].width == 21",
           "Array.from(document.links, a => a.innerText).join('|') == 'Liste|Ziel|Web'",
           "document.links[1].href == 'lexora-item:Ziel'", "document.links[2].href == 'https://example.org/'",
-          "document.querySelector('pre code').innerText == '\\tgenau  \\n'",
+          "document.querySelector('pre code').innerText == '\\tgenau  \\nzweite Zeile\\n'",
+          "getComputedStyle(document.querySelector('pre code')).whiteSpace == 'pre'",
           "document.querySelector('blockquote').innerText.includes('zitiert Ω')"}},
     };
     for (const PageCheck &check : checks) {

@@ -343,6 +343,9 @@ QByteArray markdownToHtml(QByteArrayView markdown, const PathRewrite &rewrite)
     QByteArray rewritten = rewriteTags(html, rewrite);
     if (embedStandIn)
         rewritten.replace(kEmbedStandIn, "!");
+    // A code block's lines stay lines whatever the page's style sheet says of "code": the
+    // program's default one keeps inline code on one line ("white-space:nowrap").
+    rewritten.replace("<pre><code", "<pre><code style=\"white-space:inherit\"");
     return rewritten;
 }
 

@@ -32,7 +32,8 @@ qsizetype firstInvalidUtf8(QByteArrayView bytes);
 // "#"). Paths of links and images pass through rewrite; what follows a "#" or "?" in them stays
 // behind the new address. A wiki link's name with another extension passes through rewrite too:
 // when that gives an address, the link leads there, and an embedding ("![[bild.png]]",
-// "![[bild.png|200]]" or "|200x100" for the size in pixels) of a picture shows it.
+// "![[bild.png|200]]" or "|200x100" for the size in pixels) of a picture shows it. A code
+// block's "<code>" takes its white space from the "<pre>" around it, whatever the style sheet.
 QByteArray markdownToHtml(QByteArrayView markdown, const PathRewrite &rewrite);
 
 // The name of the item a Markdown file becomes, as Unicode: the file name without ".md".
