@@ -71,6 +71,14 @@ const char *verdict(bool met)
     return met ? "ok" : "TOO SLOW";
 }
 
+// Writes bytes to path; a file that cannot be written ends the benchmark.
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
 // ---- a small picture, written here so that no sample file is needed -------------------------
 
 quint32 crc32(const QByteArray &data)
@@ -466,10 +474,7 @@ QStringList writeMarkdownFolder(const QString &folder)
     QStringList relativePaths;
     QDir().mkpath(folder + QStringLiteral("/bilder"));
     for (int p = 0; p < 10; ++p) {
-        const QByteArray png = picture(p);
-        QFile file(folder + QStringLiteral("/bilder/bild%1.png").arg(p));
-        if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
-            qFatal("cannot write a picture");
+        writeBytes(folder + QStringLiteral("/bilder/bild%1.png").arg(p), picture(p));
     }
     for (int n = 0; n < kMarkdownFiles; ++n) {
         const QString sub = QStringLiteral("Bereich %1").arg(n / 1000);
@@ -492,10 +497,7 @@ QStringList writeMarkdownFolder(const QString &folder)
             md += QStringLiteral("![Bild](../bilder/bild%1.png)\n\n").arg(n / 100 % 10);
         md += QStringLiteral("> ") + sentence(n + 9, 25) + QStringLiteral("\n\n") + sentence(n + 5, 40) + QLatin1Char('\n');
         const QString relative = sub + QLatin1Char('/') + name;
-        QFile file(folder + QLatin1Char('/') + relative);
-        const QByteArray utf8 = md.toUtf8();
-        if (!file.open(QIODevice::WriteOnly) || file.write(utf8) != utf8.size())
-            qFatal("cannot write %s", qPrintable(relative));
+        writeBytes(folder + QLatin1Char('/') + relative, md.toUtf8());
         relativePaths.append(relative);
     }
     return relativePaths;
@@ -503,30 +505,29 @@ QStringList writeMarkdownFolder(const QString &folder)
 
 // ---- sources that are all structure: the most items a byte can make ---------------------------
 
+// A ".ctd" file of these top-level nodes.
+QByteArray ctdDocument(const QByteArray &nodes)
+{
+    return "<?xml version=\"1.0\"?>\n<cherrytree>\n" + nodes + "</cherrytree>\n";
+}
+
 // A ".ctd" of count empty sibling nodes, about 35 bytes each.
 void writeTinyNodes(const QString &path, int count)
 {
-    QByteArray xml("<?xml version=\"1.0\"?>\n<cherrytree>\n");
+    QByteArray nodes;
     for (int id = 1; id <= count; ++id)
-        xml += "<node name=\"k\" unique_id=\"" + QByteArray::number(id) + "\"/>\n";
-    xml += "</cherrytree>\n";
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size())
-        qFatal("cannot write %s", qPrintable(path));
+        nodes += "<node name=\"k\" unique_id=\"" + QByteArray::number(id) + "\"/>\n";
+    writeBytes(path, ctdDocument(nodes));
 }
 
 // A ".ctd" of one node of 100 KB of text and copies nodes showing it (CherryTree's shared nodes).
 void writeSharedNode(const QString &path, int copies)
 {
-    QByteArray xml("<?xml version=\"1.0\"?>\n<cherrytree>\n<node name=\"Text\" unique_id=\"1\">"
-                   "<rich_text>");
-    xml += QByteArray(100 * 1024, 'x') + "</rich_text></node>\n";
+    QByteArray nodes = "<node name=\"Text\" unique_id=\"1\"><rich_text>" + QByteArray(100 * 1024, 'x')
+                       + "</rich_text></node>\n";
     for (int id = 2; id <= copies + 1; ++id)
-        xml += "<node name=\"Kopie\" unique_id=\"" + QByteArray::number(id) + "\" master_id=\"1\"/>\n";
-    xml += "</cherrytree>\n";
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size())
-        qFatal("cannot write %s", qPrintable(path));
+        nodes += "<node name=\"Kopie\" unique_id=\"" + QByteArray::number(id) + "\" master_id=\"1\"/>\n";
+    writeBytes(path, ctdDocument(nodes));
 }
 
 // A folder of count Markdown files of one short line each (shorter ones are refused: their HTML
@@ -534,12 +535,8 @@ void writeSharedNode(const QString &path, int copies)
 void writeTinyFiles(const QString &folder, int count)
 {
     QDir().mkpath(folder);
-    const QByteArray line("Eine Notiz.\n");
-    for (int n = 0; n < count; ++n) {
-        QFile file(folder + QStringLiteral("/n%1.md").arg(n));
-        if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size())
-            qFatal("cannot write a Markdown file");
-    }
+    for (int n = 0; n < count; ++n)
+        writeBytes(folder + QStringLiteral("/n%1.md").arg(n), "Eine Notiz.\n");
 }
 
 // The size of a source: its bytes, and the space it takes on disk (as du counts it: whole blocks
