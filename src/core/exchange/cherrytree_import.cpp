@@ -52,7 +52,7 @@ class TreeBuilder {
 public:
     TreeBuilder(Database &db, const QString &file)
         : m_db(db), m_file(file), m_fileTime(dateValue(QFileInfo(file).lastModified())), m_user(userName()),
-          m_budget(cherrytree::memoryBudget(QFileInfo(file).size()))
+          m_budget(file, QFileInfo(file).size())
     {
     }
 
@@ -60,7 +60,7 @@ public:
     {
         for (cherrytree::Node &node : topLevel)
             index(node);
-        spend(qint64(m_nodes.size()) * cherrytree::NodeMemoryCost);
+        m_budget.spend(qint64(m_nodes.size()) * cherrytree::NodeMemoryCost);
         Node *root = m_db.topLevel().appendChild(titleText(QFileInfo(m_file).completeBaseName()));
         placeChildren(topLevel, *root);
         writePages();
@@ -155,7 +155,7 @@ private:
         for (Page &page : m_pages) {
             const Text code = codeFromField(cherrytree::pageHtml(*page.source, targets));
             // Items share the code here, but each holds a copy of its own once merged.
-            spend(code.size() * qint64(page.items.size()));
+            m_budget.spend(code.size() * qint64(page.items.size()));
             for (TTipItem *item : page.items)
                 item->Code = code;
             // The source's text is not needed again; this keeps the memory within bounds.
@@ -164,16 +164,9 @@ private:
         }
     }
 
-    void spend(qint64 bytes)
-    {
-        m_cost += bytes;
-        if (m_cost > m_budget)
-            throw cherrytree::beyondMemoryBudget(m_file);
-    }
-
     QString includeFile(const QString &wanted, QByteArray bytes)
     {
-        spend(bytes.size());
+        m_budget.spend(bytes.size());
         const Text name = m_fileNames.take(fileNameText(wanted));
         m_db.IncludedFiles.push_back(std::make_unique<TInclFile>(TInclFile{name, std::move(bytes)}));
         return win1252::toUnicode(name);
@@ -183,9 +176,8 @@ private:
     const QString m_file;
     const DateTime m_fileTime;
     const Text m_user;
-    // What the keys and items may take in memory, and what they take so far.
-    const qint64 m_budget;
-    qint64 m_cost = 0;
+    // What the keys and items may take in memory.
+    cherrytree::MemoryBudget m_budget;
     ImportNotes m_notes;
     QHash<qint64, cherrytree::Node *> m_nodes;
     QHash<qint64, Node *> m_targets;

@@ -45,7 +45,7 @@ struct Placement {
 
 class CtbReader {
 public:
-    explicit CtbReader(const QString &file) : m_file(file), m_nodeCount(file, QFileInfo(file).size())
+    explicit CtbReader(const QString &file) : m_file(file), m_budget(file, QFileInfo(file).size())
     {
         // An absolute path, so that no name is read as a "file:" URI.
         const QByteArray path = QFileInfo(file).absoluteFilePath().toUtf8();
@@ -98,7 +98,7 @@ private:
             : "SELECT node_id, name, txt, syntax FROM node");
         while (step(statement)) {
             sqlite3_stmt *s = statement.get();
-            m_nodeCount.count();
+            m_budget.spend(NodeMemoryCost);
             Node node;
             node.id = sqlite3_column_int64(s, 0);
             node.name = text(s, 1);
@@ -204,7 +204,7 @@ private:
         m_placed.insert(id);
         // A shared node's place is a node of its own, not in the table of nodes.
         if (!m_nodes.contains(id))
-            m_nodeCount.count();
+            m_budget.spend(NodeMemoryCost);
         Node node = m_nodes.take(id);
         node.id = id;
         node.masterId = masterId;
@@ -255,7 +255,7 @@ private:
     QHash<qint64, Node> m_nodes;
     QHash<qint64, std::vector<Placement>> m_children;
     QSet<qint64> m_placed;
-    NodeCounter m_nodeCount;
+    MemoryBudget m_budget;
     SharedAttributes m_shared;
 };
 

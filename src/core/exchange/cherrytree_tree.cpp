@@ -15,18 +15,20 @@ Error damagedFile(const QString &file, const QString &where, const QString &what
                      .arg(QDir::toNativeSeparators(file), place, what));
 }
 
-qint64 memoryBudget(qint64 fileSize)
-{
+MemoryBudget::MemoryBudget(const QString &file, qint64 fileSize)
     // The four megabytes let small files hold a few thousand empty nodes.
-    return 3 * fileSize + 4 * 1024 * 1024;
+    : m_file(file), m_left(3 * fileSize + 4 * 1024 * 1024)
+{
 }
 
-Error beyondMemoryBudget(const QString &file)
+void MemoryBudget::spend(qint64 bytes)
 {
-    return Error(Error::Kind::NotADatabase,
-                 QStringLiteral("Die CherryTree-Datei »%1« wird nicht importiert: Ihre Knoten würden im "
-                                "Speicher mehr als das Dreifache ihrer Größe belegen.")
-                     .arg(QDir::toNativeSeparators(file)));
+    m_left -= bytes;
+    if (m_left < 0)
+        throw Error(Error::Kind::NotADatabase,
+                    QStringLiteral("Die CherryTree-Datei »%1« wird nicht importiert: Ihre Knoten würden im "
+                                   "Speicher mehr als das Dreifache ihrer Größe belegen.")
+                        .arg(QDir::toNativeSeparators(m_file)));
 }
 
 void sortByOffset(std::vector<Embedded> &embedded)

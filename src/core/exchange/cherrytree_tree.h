@@ -69,29 +69,22 @@ inline constexpr int MaxDepth = 1000;
 // ("Zeile 3, Spalte 7"), or is empty.
 Error damagedFile(const QString &file, const QString &where, const QString &what);
 
-// A file becomes keys and items that take no more than about three times its size in memory
-// (memoryBudget). Each node costs about NodeMemoryCost as key or item beyond its text, so a file
-// of many empty nodes is refused while it is read (NodeCounter), and one whose items would hold
-// more text than the budget (a shared node's text counts for each item showing it) after it.
+// A file becomes keys and items that take no more than about three times its size in memory.
+// Each node costs about NodeMemoryCost as key or item beyond its text, so a file of many empty
+// nodes is refused while it is read, and one whose items would hold more text than the budget
+// (a shared node's text counts for each item showing it) after it.
 inline constexpr qint64 NodeMemoryCost = 640;
-qint64 memoryBudget(qint64 fileSize);
-Error beyondMemoryBudget(const QString &file);
 
-// Counts the nodes of a file as they are read; the first one beyond the budget throws.
-class NodeCounter {
+// What a file's keys and items may take, and what they take so far; spending beyond it throws
+// the refusal of the file.
+class MemoryBudget {
 public:
-    NodeCounter(const QString &file, qint64 fileSize) : m_file(file), m_budget(memoryBudget(fileSize)) {}
-    void count()
-    {
-        m_cost += NodeMemoryCost;
-        if (m_cost > m_budget)
-            throw beyondMemoryBudget(m_file);
-    }
+    MemoryBudget(const QString &file, qint64 fileSize);
+    void spend(qint64 bytes);
 
 private:
-    const QString &m_file;
-    const qint64 m_budget;
-    qint64 m_cost = 0;
+    QString m_file;
+    qint64 m_left;
 };
 
 } // namespace lexora::cherrytree

@@ -14,9 +14,9 @@ class XmlReader {
 public:
     // context precedes the line and column in refusals ("Knoten 5, " for a piece of a ".ctb").
     XmlReader(QXmlStreamReader &xml, const QString &file, QString context, SharedAttributes &shared,
-              Progress *progress = nullptr, NodeCounter *nodes = nullptr)
+              Progress *progress = nullptr, MemoryBudget *budget = nullptr)
         : m_xml(xml), m_file(file), m_context(std::move(context)), m_shared(shared), m_progress(progress),
-          m_nodes(nodes)
+          m_budget(budget)
     {
     }
 
@@ -95,8 +95,8 @@ private:
     {
         if (depth > MaxDepth)
             fail(QStringLiteral("Die Knoten sind tiefer als %1 Ebenen verschachtelt.").arg(MaxDepth));
-        if (m_nodes)
-            m_nodes->count();
+        if (m_budget)
+            m_budget->spend(NodeMemoryCost);
         const QXmlStreamAttributes a = m_xml.attributes();
         Node node;
         node.id = number(a, "unique_id"_L1);
@@ -217,7 +217,7 @@ private:
     const QString m_context;
     SharedAttributes &m_shared;
     Progress *const m_progress;
-    NodeCounter *const m_nodes;
+    MemoryBudget *const m_budget;
 };
 
 QString nodeContext(qint64 nodeId)
@@ -257,9 +257,9 @@ QString SharedAttributes::shared(QStringView text)
 std::vector<Node> readCtd(QIODevice &source, const QString &file, Progress &progress)
 {
     QXmlStreamReader xml(&source);
-    NodeCounter nodes(file, source.size());
+    MemoryBudget budget(file, source.size());
     SharedAttributes shared;
-    XmlReader reader(xml, file, {}, shared, &progress, &nodes);
+    XmlReader reader(xml, file, {}, shared, &progress, &budget);
     reader.enterRoot(u"cherrytree", QStringLiteral("Sie ist keine CherryTree-Datei."));
     return reader.topLevelNodes();
 }
